@@ -1,0 +1,114 @@
+// The ways to open besides "⇒" and the wheel: Ctrl+O, Return in the file-name field, a dropped
+// file, and the keys that step through the folder as a wheel notch.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDropEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTest>
+#include <QUrl>
+
+#include "common/ui/radio_group.h"
+#include "tests/support/window_fixture.h"
+#include "viewer/image_view.h"
+
+namespace ctiq {
+namespace {
+
+class OpenWays : public test::WindowTest {
+  protected:
+    TForm1& form = viewer;
+
+    void SetUp() override {
+        for (const char* name : {"a 2 2 1.raw", "c 2 2 1.raw"})
+            writeFile(name, std::vector<std::uint8_t>(8, 1));
+        load(writeFile("b 2 2 1.raw", std::vector<std::uint8_t>(8, 2)), 1);
+        form.show();
+        QApplication::setActiveWindow(&form);
+        ASSERT_EQ(QApplication::activeWindow(), &form);
+    }
+    std::string shown() const {
+        const std::string name = field(form.EditFileName);
+        return name.substr(name.rfind('/') + 1, 1);
+    }
+    void key(QWidget* target, int code, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QKeyEvent event(QEvent::KeyPress, code, modifiers);
+        QApplication::sendEvent(target, &event);
+    }
+};
+
+// PageUp/PageDown step as wheel notches wherever the focus is; the arrow keys only over the
+// image (in a field they move its cursor).
+TEST_F(OpenWays, KeysStepThroughTheFolderAsTheWheel) {
+    EXPECT_EQ(field(form.EditFListNo), "1");
+    key(form.EditROIPosX, Qt::Key_PageUp);  // a notch up: the position's file, then the next
+    EXPECT_EQ(shown(), "b");
+    EXPECT_EQ(field(form.EditFListNo), "2");
+    key(form.EditROIPosX, Qt::Key_PageDown);
+    EXPECT_EQ(shown(), "c");
+    EXPECT_EQ(field(form.EditFListNo), "1");
+    key(form.EditROIPosX, Qt::Key_Down);  // not over the image: nothing
+    EXPECT_EQ(field(form.EditFListNo), "1");
+    form.Image1->setAttribute(Qt::WA_UnderMouse, true);
+    key(form.EditROIPosX, Qt::Key_Down);
+    EXPECT_EQ(shown(), "b");
+    EXPECT_EQ(field(form.EditFListNo), "0");
+    key(form.Image1, Qt::Key_Up);
+    EXPECT_EQ(shown(), "a");
+    EXPECT_EQ(field(form.EditFListNo), "1");
+    key(form.Image1, Qt::Key_Up, Qt::ControlModifier);  // not a notch
+    EXPECT_EQ(field(form.EditFListNo), "1");
+    EXPECT_TRUE(errors().empty()) << errors()[0];
+}
+
+// Return in the file-name field loads the typed path; a path that fails leaves "⇒" asking.
+TEST_F(OpenWays, ReturnLoadsTheTypedPath) {
+    form.EditFileName->setText(QString::fromStdString(folder.file("c 2 2 1.raw")));
+    key(form.EditFileName, Qt::Key_Return);
+    EXPECT_EQ(shown(), "c");
+    EXPECT_EQ(form.ImageStream, std::vector<std::uint8_t>(8, 1));
+    form.EditFileName->setText(QString::fromStdString(folder.file("none 2 2 1.raw")));
+    key(form.EditFileName, Qt::Key_Return);
+    ASSERT_EQ(errors().size(), 1u);
+    EXPECT_EQ(form.LoadState, LoadStatus::Loaded);
+    dialogs->openFileAnswers.push_back("");  // "⇒" asks again; cancelled
+    form.BitBtnLoad->click();
+    EXPECT_EQ(dialogs->openFileRequests, 2);
+}
+
+TEST_F(OpenWays, CtrlOPressesTheLoadButton) {
+    dialogs->openFileAnswers.push_back(QString::fromStdString(folder.file("a 2 2 1.raw")));
+    QTest::keyClick(&form, Qt::Key_O, Qt::ControlModifier);
+    EXPECT_EQ(dialogs->openFileRequests, 2);
+    EXPECT_EQ(shown(), "a");
+}
+
+// A dropped file loads in the selected mode; a drop without a local file is not taken.
+TEST_F(OpenWays, ADroppedFileLoadsInTheSelectedMode) {
+    const std::string dicom = copyToFolder("dicom/CT_small.dcm", "CT_small.dcm");
+    form.RadioGroupMode->setItemIndex(2);
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QString::fromStdString(dicom))});
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&form, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&form, &drop);
+    EXPECT_TRUE(errors().empty()) << errors()[0];
+    EXPECT_EQ(field(form.EditFileName), dicom);
+    EXPECT_EQ(form.imageColumns(), 128);
+
+    QMimeData remote;
+    remote.setUrls({QUrl("https://example.org/x.dcm")});
+    QDragEnterEvent refused(QPoint(10, 10), Qt::CopyAction, &remote, Qt::LeftButton,
+                            Qt::NoModifier);
+    refused.ignore();
+    QApplication::sendEvent(&form, &refused);
+    EXPECT_FALSE(refused.isAccepted());
+}
+
+}  // namespace
+}  // namespace ctiq
