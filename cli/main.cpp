@@ -10,8 +10,10 @@
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "cli/commands.h"
 #include "cli/files_in_order.h"
@@ -37,43 +39,60 @@
 #include "common/companion_program.h"
 #endif
 
-int main(int argc, char* argv[]) {
-    // --plot draws with Qt Charts, which needs a QApplication: offscreen where there is no display.
+namespace {
+
+using namespace ctiq::cli;
+
+// --plot and report draw with Qt Charts, which needs a QApplication.
+bool drawsCharts(int argc, char* argv[]) {
     bool plot = false;
     for (int i = 1; i < argc; ++i) plot = plot || std::string_view(argv[i]) == "--plot";
-    plot = plot || (argc > 1 && std::string_view(argv[1]) == "report");
+    return plot || (argc > 1 && std::string_view(argv[1]) == "report");
+}
+
 #if !CTIQ_CLI_WITH_GUI
-    if (plot) {
-        const std::string gui =
-            ctiq::companionProgram("ctiq-cli-gui", "CTIQ_CLI_GUI", CTIQ_CLI_GUI_BUILD_PATH);
-        ::execv(gui.c_str(), argv);
-        std::cerr << "ctiq-cli: --plot and report need " << gui << ": " << std::strerror(errno)
-                  << "\n";
-        return 2;
-    }
-#else
-    if (plot && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") &&
+// The whole command line goes to ctiq-cli-gui, which draws; returns only when it cannot start.
+int handOffToGui(char* argv[]) {
+    const std::string gui =
+        ctiq::companionProgram("ctiq-cli-gui", "CTIQ_CLI_GUI", CTIQ_CLI_GUI_BUILD_PATH);
+    ::execv(gui.c_str(), argv);
+    std::cerr << "ctiq-cli: --plot and report need " << gui << ": " << std::strerror(errno) << "\n";
+    return 2;
+}
+#endif
+
+// Qt for the run (resources, translation; a QApplication where charts are drawn), and the
+// runtime folder it may need, which must outlive it.
+struct QtRun {
+    std::optional<QTemporaryDir> runtime;
+    std::unique_ptr<QCoreApplication> app;
+};
+
+// ctiq-cli has handed the charts off before: `charts` is ctiq-cli-gui's alone.
+void startQt(QtRun& qt, int& argc, char* argv[], [[maybe_unused]] bool charts) {
+#if CTIQ_CLI_WITH_GUI
+    // Offscreen where there is no display.
+    if (charts && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") &&
         qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     // Without a session (a script, cron, root) Qt would warn on stderr about a missing runtime
     // folder: give it a private one for this run.
-    std::optional<QTemporaryDir> runtime;
-    if (plot && qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
-        runtime.emplace();
-        if (runtime->isValid()) qputenv("XDG_RUNTIME_DIR", runtime->path().toLocal8Bit());
+    if (charts && qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+        qt.runtime.emplace();
+        if (qt.runtime->isValid()) qputenv("XDG_RUNTIME_DIR", qt.runtime->path().toLocal8Bit());
     }
-    const std::unique_ptr<QCoreApplication> app =
-        plot ? std::make_unique<QApplication>(argc, argv)
-             : std::make_unique<QCoreApplication>(argc, argv);  // resources, translation
-    if (plot) ctiq::cli::setPlotWriter(&ctiq::cli::writePlot);
+    qt.app = charts ? std::make_unique<QApplication>(argc, argv)
+                    : std::make_unique<QCoreApplication>(argc, argv);
+    if (charts) setPlotWriter(&writePlot);
+#else
+    qt.app = std::make_unique<QCoreApplication>(argc, argv);
 #endif
-#if !CTIQ_CLI_WITH_GUI
-    const auto app = std::make_unique<QCoreApplication>(argc, argv);  // resources, translation
-#endif
-    ctiq::installTranslations(*app);
-    std::vector<std::string> arguments(argv + 1, argv + argc);
-    using namespace ctiq::cli;
-    CommandLine line;
+    ctiq::installTranslations(*qt.app);
+}
+
+// Reads the arguments into `line`; a usage error, --help and --version are answered here, with
+// the exit status to end on.
+std::optional<int> readCommandLine(const std::vector<std::string>& arguments, CommandLine& line) {
     try {
         line = parseCommandLine(arguments);
     } catch (const UsageError& e) {
@@ -89,16 +108,22 @@ int main(int argc, char* argv[]) {
         std::cout << "ctiq-cli " << ctiq::programVersion() << "\n";
         return 0;
     }
+    return std::nullopt;
+}
+
+// The commands with one result for the whole line, and their exit status; none for the
+// per-file commands.
+std::optional<int> runOneResultCommand(const CommandLine& line) {
     try {
         if (line.command == "selftest") return runSelftest(std::cout) == 0 ? 0 : 1;
 #if CTIQ_CLI_WITH_GUI
-        if (line.command == "report") return ctiq::cli::runReport(line, std::cout, std::cerr);
+        if (line.command == "report") return runReport(line, std::cout, std::cerr);
 #endif
         if (line.command == "phantom") {
             std::cout << runPhantom(line) << "\n";
             return 0;
         }
-        if (isTaskCommand(line.command)) {  // one result for all the files
+        if (isTaskCommand(line.command)) {
             std::string notes;
             const std::string out = runTaskCommand(line, notes);
             std::cerr << notes;
@@ -112,26 +137,35 @@ int main(int argc, char* argv[]) {
         std::cerr << e.what() << "\n";
         return 1;
     }
-    const FileCommand run = line.command == "header"   ? runHeader
-                            : line.command == "stats"  ? runStats
-                            : line.command == "window" ? runWindow
-                            : line.command == "mtf"    ? runMtf
-                                                       : runNps;
-    std::ios::sync_with_stdio(false);
+    return std::nullopt;
+}
+
+FileCommand fileCommand(const std::string& command) {
+    return command == "header"   ? runHeader
+           : command == "stats"  ? runStats
+           : command == "window" ? runWindow
+           : command == "mtf"    ? runMtf
+                                 : runNps;
+}
+
+// Measures the files on every core and prints what each gives in their order, adding to `kept`
+// (when given) what they leave for the combined result; the exit status so far. A usage error
+// ends the batch; a failed file is reported and the others run.
+int printFilesInOrder(const CommandLine& line, ForCombining* kept) {
+    const FileCommand run = fileCommand(line.command);
     // The title goes out with the first row: a usage error found on the way prints nothing.
-    const bool json = ctiq::cli::wantsJson(line);
-    bool titled = json || (line.command != "stats" && line.command != "window");
+    bool titled = wantsJson(line) || (line.command != "stats" && line.command != "window");
     int status = 0;
-    // The files are measured on every core; what they print goes out in their order.
-    measureFilesInOrder(
+    measureFilesInOrder<FileMeasured>(
         line.files, threadsFor(line.files.size()),
         [&](const std::string& file, std::string& notes) { return run(line, file, notes); },
-        [&](const std::string& file, FileOutcome& outcome) {
+        [&](const std::string& file, FileOutcome<FileMeasured>& outcome) {
             std::cerr << outcome.notes;
             try {
                 if (outcome.error) std::rethrow_exception(outcome.error);
                 if (!std::exchange(titled, true)) std::cout << tableTitle(line.command);
-                std::cout << outcome.rows;
+                std::cout << outcome.measured.rows;
+                if (kept) kept->append(std::move(outcome.measured.kept));
             } catch (const UsageError& e) {
                 std::cerr << "ctiq-cli: " << e.text() << "\n";
                 status = 2;
@@ -143,18 +177,46 @@ int main(int argc, char* argv[]) {
             std::cout.flush();
             return true;
         });
-    // Several images of one object: their combined result after their own tables.
-    if (status == 0 && (wantsCombinedMtf(line) || wantsCombinedNps(line))) {
-        std::string notes;
-        try {
-            const std::string combined =
-                line.command == "mtf" ? runCombinedMtf(line, notes) : runCombinedNps(line, notes);
-            std::cerr << notes;
-            std::cout << combined;
-        } catch (const std::exception& e) {
-            std::cerr << notes << "combined result: " << e.what() << "\n";
-            status = 1;
-        }
-    }
     return status;
+}
+
+// Several images of one object: their combined result, after their own tables.
+int printCombinedResult(const CommandLine& line, const ForCombining& kept) {
+    std::string notes;
+    try {
+        const std::string combined = line.command == "mtf" ? runCombinedMtf(line, kept.mtf, notes)
+                                                           : runCombinedNps(line, kept.nps, notes);
+        std::cerr << notes;
+        std::cout << combined;
+        return 0;
+    } catch (const std::exception& e) {
+        std::cerr << notes << "combined result: " << e.what() << "\n";
+        return 1;
+    }
+}
+
+int runPerFileCommand(const CommandLine& line) {
+    std::ios::sync_with_stdio(false);
+    const bool combined = wantsCombinedMtf(line) || wantsCombinedNps(line);
+    ForCombining kept;
+    const int status = printFilesInOrder(line, combined ? &kept : nullptr);
+    // A failed file leaves no combined result.
+    if (status != 0 || !combined) return status;
+    return printCombinedResult(line, kept);
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    const bool charts = drawsCharts(argc, argv);
+#if !CTIQ_CLI_WITH_GUI
+    if (charts) return handOffToGui(argv);
+#endif
+    QtRun qt;
+    startQt(qt, argc, argv, charts);
+    const std::vector<std::string> arguments(argv + 1, argv + argc);  // as Qt left them
+    CommandLine line;
+    if (const auto status = readCommandLine(arguments, line)) return *status;
+    if (const auto status = runOneResultCommand(line)) return *status;
+    return runPerFileCommand(line);
 }
