@@ -55,9 +55,11 @@ LoadMode modeOf(const CommandLine& line) {
     throw UsageError("--mode takes 8bit, 16bit or dicom, not '%1'", {mode});
 }
 
-void sayReader(const CommandLine& line, const std::string& file, const std::string& reader,
+void sayReader(const CommandLine& line, const std::string& file, const AppError& reader,
                std::string& notes) {
-    if (line.flags.count("verbose")) notes += printablePath(file) + ": read by " + reader + "\n";
+    if (line.flags.count("verbose"))
+        notes += inUserLanguage(AppError("%1: read by %2", {AppError(printablePath(file)), reader})) +
+                 "\n";
 }
 
 // The image as the line's image options load it, without the reader note.
@@ -75,11 +77,7 @@ LoadedImage loadQuietly(const CommandLine& line, const std::string& file) {
 
 LoadedImage load(const CommandLine& line, const std::string& file, std::string& notes) {
     LoadedImage image = loadQuietly(line, file);
-    sayReader(line, file,
-              image.scannerDeclined.empty()
-                  ? image.reader
-                  : image.reader + " (not the header scanner: " + image.scannerDeclined + ")",
-              notes);
+    sayReader(line, file, image.readerNote, notes);
     return image;
 }
 
@@ -131,7 +129,7 @@ FileMeasured runHeader(const CommandLine& line, const std::string& file, std::st
     ImageBytes bytes;
     readWholeFile(file, bytes);
     const LoadPlan plan = planLoad(file, bytes, modeOf(line));
-    sayReader(line, file, plan.readerName(), notes);
+    sayReader(line, file, plan.readerMessage(), notes);
     try {
         requireShowable(plan);
     } catch (const AppError& e) {
@@ -293,7 +291,7 @@ FileMeasured runMtf(const CommandLine& line, const std::string& file, std::strin
     std::optional<QJsonObject> identity;
     FileMeasured out;
     for (const auto& roi : mtfRois(line)) {
-        sayReader(line, file, image.reader, notes);  // each ROI's table comes with the note
+        sayReader(line, file, image.readerNote, notes);  // each ROI's table comes with the note
         MtfMeasurement m = measureMtf(line, image, roi);
         out.rows += mtfOutput(line, file, image, m, plot, identity, notes);
         MtfForCombining kept{.file = file,

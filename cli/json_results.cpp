@@ -8,6 +8,7 @@
 #include <array>
 #include <cmath>
 
+#include "common/language.h"
 #include "common/version.h"
 #include "load/dicom/dicom_header.h"
 #include "load/dicom/tag_dictionary.h"
@@ -210,7 +211,8 @@ std::string combinedResultLine(const std::string& command, const QJsonArray& inp
 }
 
 void noteFlags(const std::string& what, const QualityFlags& flags, std::string& notes) {
-    for (const QualityFlag& f : flags) notes += what + ": " + f.code + ": " + f.text + "\n";
+    for (const QualityFlag& f : flags)
+        notes += what + ": " + f.code + ": " + inUserLanguage(f.message) + "\n";
 }
 
 QJsonValue numberOrNull(double v) {

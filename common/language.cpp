@@ -81,4 +81,11 @@ std::string inUserLanguage(const char* pattern, const std::vector<std::string>& 
     return filledIn(translated(pattern), values);
 }
 
+std::string flagTexts(const QualityFlags& flags) {
+    std::string s;
+    for (const QualityFlag& f : flags)
+        s += (s.empty() ? "" : "\n") + f.code + ": " + inUserLanguage(f.message);
+    return s;
+}
+
 }  // namespace ctiq

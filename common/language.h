@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "common/quality_flag.h"
+
 class QCoreApplication;
 
 namespace ctiq {
@@ -28,5 +30,9 @@ std::string inUserLanguage(const std::exception& error);
 // The same at once, for code that hands a message on as text rather than throwing it (the DICOM
 // toolkit's helper, whose reasons cross to the program as text).
 std::string inUserLanguage(const char* pattern, const std::vector<std::string>& values = {});
+
+// The flags' codes and messages in the user's language, one per line (a summary line's tooltip,
+// the notes on stderr).
+std::string flagTexts(const QualityFlags& flags);
 
 }  // namespace ctiq

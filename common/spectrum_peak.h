@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "common/app_error.h"
 #include "common/locale_free_text.h"
 
 namespace ctiq {
@@ -108,13 +109,15 @@ inline SpectrumPeak spectrumPeak(const std::vector<double>& frequency,
 }
 
 // The text of the flag "nps-peak-imprecise" (the 1-D spectrum and the 2-D NPS alike).
-inline std::string peakImpreciseText(double peakFrequency, double relativeSe, double limit) {
-    const std::string moved = std::isfinite(relativeSe)
-                                  ? "moves it by ± " + fixedText(100 * relativeSe, 1) + " %"
-                                  : "leaves it open: the spectrum has no peak there (flat)";
-    return "The noise of the spectrum around its peak (" + fixedText(peakFrequency, 3) +
-           " c/mm) " + moved + " (standard error; flagged above " + fixedText(100 * limit, 1) +
-           " %): combine more images, or take a larger ROI.";
+inline AppError peakImpreciseMessage(double peakFrequency, double relativeSe, double limit) {
+    const AppError moved =
+        std::isfinite(relativeSe)
+            ? AppError("moves it by ± %1 %", {fixedText(100 * relativeSe, 1)})
+            : AppError("leaves it open: the spectrum has no peak there (flat)");
+    return AppError("The noise of the spectrum around its peak (%1 c/mm) %2 (standard error; "
+                    "flagged above %3 %): combine more images, or take a larger ROI.",
+                    {AppError(fixedText(peakFrequency, 3)), moved,
+                     AppError(fixedText(100 * limit, 1))});
 }
 
 }  // namespace ctiq

@@ -14,7 +14,10 @@ LoadedImage loadImageHeadless(const std::string& path, LoadMode mode, const Load
     readWholeFile(path, image.bytes);
     LoadPlan plan = planLoad(path, image.bytes, mode, listHeader, given.frame);
     image.reader = plan.readerName();
-    if (plan.readByToolkit) image.scannerDeclined = plan.scannerDeclined;
+    image.readerNote = plan.readByToolkit && plan.scannerDeclined
+                           ? AppError("%1 (not the header scanner: %2)",
+                                      {plan.readerMessage(), *plan.scannerDeclined})
+                           : plan.readerMessage();
     image.frame = plan.frame;
     image.frames = plan.frames;
     if (given.frame > 0 && !plan.dicom)

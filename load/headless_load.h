@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "common/app_error.h"
 #include "image/stored_image.h"
 #include "load/dicom/dicom_header.h"
 #include "load/load_plan.h"
@@ -33,7 +34,8 @@ struct LoadedImage {
     std::string spacingText;
     std::optional<DicomHeaderResult> dicom;  // when the header was read
     std::string reader;                      // which reader gave the image (LoadPlan::readerName)
-    std::string scannerDeclined;             // why the header scanner alone did not
+    // The same for --verbose, with why the header scanner alone did not read a decoded image.
+    AppError readerNote{std::string()};
     std::uint32_t frame = 0;                 // the frame read, 0-based
     std::int64_t frames = 1;                 // how many the file holds
 

@@ -208,46 +208,53 @@ void settleFrame(LoadPlan& plan, const ImageBytes& bytes) {
 
 }  // namespace
 
-std::string whyScannerCannotServe(const DicomHeaderResult& s, std::size_t fileSize) {
+std::optional<AppError> whyScannerCannotServe(const DicomHeaderResult& s,
+                                              std::size_t fileSize) {
+    using std::to_string;
     if (s.compressedSyntax || !isUncompressedLittleEndian(s.transferSyntax))
-        return "the transfer syntax " + s.transferSyntax + " is not uncompressed little endian";
-    if (!s.pixelDataFound) return "it found no Pixel Data in the first half of the file";
-    if (s.error) return "a value stopped its walk";
-    if (!s.notes.empty()) return "its walk ended early: " + s.notes.front();
+        return AppError("the transfer syntax %1 is not uncompressed little endian",
+                        {s.transferSyntax});
+    if (!s.pixelDataFound) return AppError("it found no Pixel Data in the first half of the file");
+    if (s.error) return AppError("a value stopped its walk");
+    if (!s.notes.empty()) return AppError("its walk ended early: %1", {s.notes.front()});
     const auto g = scannedGeometry(s);
-    if (!g) return "the header gives no positive Rows and Columns";
+    if (!g) return AppError("the header gives no positive Rows and Columns");
     const DicomImageFacts& f = s.image;
     // Without BitsAllocated the scanner's 16-bit reading stands when the length agrees with it.
     if (f.bitsAllocated != -1 && f.bitsAllocated != 16)
-        return "its samples take " + std::to_string(f.bitsAllocated) + " bits, not 16";
+        return AppError("its samples take %1 bits, not 16", {to_string(f.bitsAllocated)});
     if (f.samplesPerPixel != -1 && f.samplesPerPixel != 1)
-        return std::to_string(f.samplesPerPixel) + " samples per pixel";
+        return AppError("%1 samples per pixel", {to_string(f.samplesPerPixel)});
     const std::int64_t frames = f.frames == -1 ? 1 : f.frames;
-    if (frames < 1) return "its Number of Frames is not positive";
-    if (f.pixelDataLength < 0) return "its Pixel Data has an undefined length";
+    if (frames < 1) return AppError("its Number of Frames is not positive");
+    if (f.pixelDataLength < 0) return AppError("its Pixel Data has an undefined length");
     const std::uint64_t expected =
         std::uint64_t(g->columns) * std::uint64_t(g->rows) * 2 * std::uint64_t(frames);
     if (std::uint64_t(f.pixelDataLength) != expected)
-        return "its Pixel Data holds " + std::to_string(f.pixelDataLength) + " bytes, not the " +
-               std::to_string(expected) + " of " + std::to_string(frames) + " frame(s) of " +
-               std::to_string(g->columns) + " × " + std::to_string(g->rows) + " 16-bit samples";
-    if (std::uint64_t(g->header) + expected > fileSize) return "the file ends inside its pixels";
-    return {};
+        return AppError("its Pixel Data holds %1 bytes, not the %2 of %3 frame(s) of %4 × %5 "
+                        "16-bit samples",
+                        {to_string(f.pixelDataLength), to_string(expected), to_string(frames),
+                         to_string(g->columns), to_string(g->rows)});
+    if (std::uint64_t(g->header) + expected > fileSize)
+        return AppError("the file ends inside its pixels");
+    return std::nullopt;
 }
 
 bool scannerServes(const DicomHeaderResult& s, std::size_t fileSize) {
-    return whyScannerCannotServe(s, fileSize).empty();
+    return !whyScannerCannotServe(s, fileSize);
 }
 
-std::string LoadPlan::readerName() const {
-    std::string reader = readByToolkit ? "the DICOM toolkit (" + decoded->transferSyntaxName + ")"
-                         : dicom       ? "the header scanner"
-                                       : "the file name's geometry";
-    if (valuesComputed)
-        reader += ", CT values computed as Rescale Slope " + rescale.slopeText +
-                " × stored value + Rescale Intercept " + rescale.interceptText +
-                (valuesRounded ? ", rounded to whole units" : "");
-    return reader;
+AppError LoadPlan::readerMessage() const {
+    const AppError reader =
+        readByToolkit ? AppError("the DICOM toolkit (%1)", {decoded->transferSyntaxName})
+        : dicom       ? AppError("the header scanner")
+                      : AppError("the file name's geometry");
+    if (!valuesComputed) return reader;
+    return AppError(valuesRounded ? "%1, CT values computed as Rescale Slope %2 × stored value + "
+                                    "Rescale Intercept %3, rounded to whole units"
+                                  : "%1, CT values computed as Rescale Slope %2 × stored value + "
+                                    "Rescale Intercept %3",
+                    {reader, AppError(rescale.slopeText), AppError(rescale.interceptText)});
 }
 
 LoadMode modeForFile(const std::string& path) {
@@ -285,7 +292,7 @@ LoadPlan planLoad(const std::string& path, const ImageBytes& bytes, LoadMode mod
             plan.noImage = true;
             plan.refusal = messages::noImageInFile(dicom::sopClassName(s.image.sopClassUid));
         } else if (s.pixelDataCutShort ||
-                   (plan.scannerDeclined = whyScannerCannotServe(s, bytes.size())).empty()) {
+                   !(plan.scannerDeclined = whyScannerCannotServe(s, bytes.size()))) {
             // A file cut short inside its pixels keeps the scanner's reading, whose rendering
             // says how much is missing.
         } else if (dicomFile) {

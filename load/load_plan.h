@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "common/app_error.h"
 #include "image/stored_image.h"
 #include "load/dicom/dicom_header.h"
 #include "load/frame_values.h"
@@ -47,14 +48,15 @@ struct LoadPlan {
     std::int64_t frames = 1;                 // how many the file holds
     ModalityRescale rescale;                 // the frame's rescale (a DICOM image's)
     bool readByToolkit = false;              // `decoded` holds the toolkit's samples
-    std::string scannerDeclined;             // why the header scanner alone could not read it
+    std::optional<AppError> scannerDeclined; // why the header scanner alone could not read it
     bool valuesComputed = false;             // the CT values were computed from the rescale
     bool valuesRounded = false;              // ... and some were rounded to whole units
 
     bool needsSize() const { return !noImage && (columns.empty() || rows.empty()); }
     // Which reader gave the image, for the user ("the header scanner", "the DICOM toolkit (JPEG
-    // Lossless)").
-    std::string readerName() const;
+    // Lossless)"); its English text for JSON.
+    AppError readerMessage() const;
+    std::string readerName() const { return readerMessage().what(); }
 };
 
 // `listHeader` false leaves the header table out (the fields and the summary are read): for
@@ -75,7 +77,8 @@ void requireShowable(const LoadPlan& plan);
 // up to its Pixel Data (sequences of any kind included), whose Pixel Data holds exactly the
 // header's frames of 16-bit samples, inside the file.
 bool scannerServes(const DicomHeaderResult& scanned, std::size_t fileSize);
-// Why it does not serve (for --verbose), or empty when it does.
-std::string whyScannerCannotServe(const DicomHeaderResult& scanned, std::size_t fileSize);
+// Why it does not serve (for --verbose), or nothing when it does.
+std::optional<AppError> whyScannerCannotServe(const DicomHeaderResult& scanned,
+                                              std::size_t fileSize);
 
 }  // namespace ctiq

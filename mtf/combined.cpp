@@ -255,7 +255,7 @@ QualityFlags combinedMtfFlags(const std::vector<MtfResult>& images, const Combin
     };
     const QualityFlags precision =
         precisionFlags(c.summary.mtf50, over(c.mtf50Spread), c.summary.mtf10, over(c.mtf10Spread),
-                       "the images' spread / √" + std::to_string(c.images));
+                       AppError("the images' spread / √%1", {std::to_string(c.images)}));
     flags.insert(flags.end(), precision.begin(), precision.end());
     const QualityFlags nyquist = nyquistFlags(c.summary.mtf10, spacing);
     flags.insert(flags.end(), nyquist.begin(), nyquist.end());
@@ -285,16 +285,17 @@ QualityFlags reachFlags(const MtfSummary& kept, const MtfSummary& wider, double 
     if (moved(kept.mtf50, wider.mtf50, std::max(kMaxReachChangeMtf50, 2 * noise50)) ||
         moved(kept.mtf10, wider.mtf10, std::max(kMaxReachChangeMtf10, 2 * noise10))) {
         auto text = [](const std::optional<double>& f) {
-            return f ? fixedText(*f, 3) + " c/mm" : std::string("–");
+            return f ? AppError("%1 c/mm", {fixedText(*f, 3)}) : AppError(std::string("–"));
         };
+        const AppError keptTo = keptReach > 0 ? AppError("%1 FWHM", {fixedText(keptReach, 1)})
+                                              : AppError("cut at its valleys");
         flags.push_back(
             {"mtf-tails-matter",
-             "MTF50 " + text(kept.mtf50) + " and MTF10 " + text(kept.mtf10) + " become " +
-                 text(wider.mtf50) + " and " + text(wider.mtf10) + " when the LSF is kept to " +
-                 fixedText(widerReach, 1) + " FWHM instead of " +
-                 (keptReach > 0 ? fixedText(keptReach, 1) + " FWHM" : "cut at its valleys") +
-                 ": its tails (or a background trend) carry part of the MTF, so the figures "
-                 "depend on the ROI size. Use a larger ROI, check the background."});
+             AppError("MTF50 %1 and MTF10 %2 become %3 and %4 when the LSF is kept to %5 FWHM "
+                      "instead of %6: its tails (or a background trend) carry part of the MTF, so "
+                      "the figures depend on the ROI size. Use a larger ROI, check the background.",
+                      {text(kept.mtf50), text(kept.mtf10), text(wider.mtf50), text(wider.mtf10),
+                       AppError(fixedText(widerReach, 1)), keptTo})});
     }
     return flags;
 }

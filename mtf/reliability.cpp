@@ -257,30 +257,38 @@ QualityFlags nyquistFlags(std::optional<double> mtf10, double spacing) {
     if (!mtf10 || !(spacing > 0)) return flags;
     const double nyquist = 1 / (2 * spacing);
     if (*mtf10 > kMaxMtf10OfNyquist * nyquist)
-        flags.push_back({"mtf10-at-nyquist",
-                         "MTF10 " + fixedText(*mtf10, 3) + " c/mm lies within " +
-                             fixedText(100 * (1 - kMaxMtf10OfNyquist), 0) + " % of Nyquist (" +
-                             fixedText(nyquist, 3) +
-                             " c/mm), where the point's sub-pixel position sets the value: the "
-                             "pixels, not the system, limit it. Use a finer pixel spacing."});
+        flags.push_back(
+            {"mtf10-at-nyquist",
+             AppError("MTF10 %1 c/mm lies within %2 % of Nyquist (%3 c/mm), where the point's "
+                      "sub-pixel position sets the value: the pixels, not the system, limit it. "
+                      "Use a finer pixel spacing.",
+                      {fixedText(*mtf10, 3), fixedText(100 * (1 - kMaxMtf10OfNyquist), 0),
+                       fixedText(nyquist, 3)})});
     return flags;
 }
 
 QualityFlags precisionFlags(std::optional<double> mtf50, std::optional<double> mtf50Se,
                             std::optional<double> mtf10, std::optional<double> mtf10Se,
-                            const std::string& what) {
+                            const AppError& source) {
     QualityFlags flags;
     const bool wide50 = mtf50 && mtf50Se && *mtf50Se > kMaxMtf50RelativeSe * *mtf50;
     const bool wide10 = mtf10 && mtf10Se && *mtf10Se > kMaxMtf10RelativeSe * *mtf10;
     if (!wide50 && !wide10) return flags;
-    std::string text = "The noise moves ";
-    if (wide50) text += "MTF50 by ± " + fixedText(100 * *mtf50Se / *mtf50, 1) + " %";
-    if (wide50 && wide10) text += " and ";
-    if (wide10) text += "MTF10 by ± " + fixedText(100 * *mtf10Se / *mtf10, 1) + " %";
-    text += " (" + what + "; flagged above " + fixedText(100 * kMaxMtf50RelativeSe, 1) + " % and " +
-            fixedText(100 * kMaxMtf10RelativeSe, 1) +
-            " %): combine more images or ROIs, or raise the dose.";
-    flags.push_back({"mtf-imprecise", text});
+    const auto movedBy = [](const char* figure, double se, double value) {
+        return AppError("%1 by ± %2 %",
+                        {AppError(std::string(figure)), AppError(fixedText(100 * se / value, 1))});
+    };
+    const AppError moved =
+        !wide10   ? movedBy("MTF50", *mtf50Se, *mtf50)
+        : !wide50 ? movedBy("MTF10", *mtf10Se, *mtf10)
+                  : AppError("%1 and %2", {movedBy("MTF50", *mtf50Se, *mtf50),
+                                           movedBy("MTF10", *mtf10Se, *mtf10)});
+    flags.push_back(
+        {"mtf-imprecise",
+         AppError("The noise moves %1 (%2; flagged above %3 % and %4 %): combine more images or "
+                  "ROIs, or raise the dose.",
+                  {moved, source, AppError(fixedText(100 * kMaxMtf50RelativeSe, 1)),
+                   AppError(fixedText(100 * kMaxMtf10RelativeSe, 1))})});
     return flags;
 }
 
@@ -312,16 +320,15 @@ QualityFlags mtfCurveFlags(const std::vector<double>& frequency, const std::vect
         lowest = std::min(lowest, value[k]);
     }
     if (highest > kMtfOvershoot)
-        flags.push_back({"mtf-overshoot", "The MTF reaches " + fixedText(highest, 3) +
-                                              " before MTF10 (above " +
-                                              fixedText(kMtfOvershoot, 2) +
-                                              "): noise or a wrong background cut, not the "
-                                              "system's resolution."});
+        flags.push_back({"mtf-overshoot",
+                         AppError("The MTF reaches %1 before MTF10 (above %2): noise or a wrong "
+                                  "background cut, not the system's resolution.",
+                                  {fixedText(highest, 3), fixedText(kMtfOvershoot, 2)})});
     if (rise > 0)
-        flags.push_back({"mtf-rises", "The MTF climbs back by " + fixedText(rise, 3) + " at " +
-                                          fixedText(riseAt, 3) +
-                                          " c/mm, more than its noise: MTF50 and MTF10 are only "
-                                          "the first crossings."});
+        flags.push_back({"mtf-rises",
+                         AppError("The MTF climbs back by %1 at %2 c/mm, more than its noise: "
+                                  "MTF50 and MTF10 are only the first crossings.",
+                                  {fixedText(rise, 3), fixedText(riseAt, 3)})});
     return flags;
 }
 
@@ -356,23 +363,26 @@ PointCheck checkPoint(const PixelTable& table, LsfDirection direction, CellPosit
 QualityFlags pointFlags(const PointCheck& check) {
     QualityFlags flags;
     if (check.peakSnr < kMinPeakSnr)
-        flags.push_back({"low-peak-snr", "The point's peak stands " + fixedText(check.peakSnr, 1) +
-                                             " background SDs above the background (below " +
-                                             fixedText(kMinPeakSnr, 0) +
-                                             "): combine more images or ROIs."});
+        flags.push_back({"low-peak-snr",
+                         AppError("The point's peak stands %1 background SDs above the "
+                                  "background (below %2): combine more images or ROIs.",
+                                  {fixedText(check.peakSnr, 1), fixedText(kMinPeakSnr, 0)})});
     if (check.wingFraction > kMaxWingFraction)
-        flags.push_back({"lsf-wide-cut", fixedText(100 * check.wingFraction, 0) +
-                                             " % of the LSF lies farther than 3 FWHM from its "
-                                             "peak: noise kept by the background cut lowers the "
-                                             "MTF at low frequencies. Combine several images."});
+        flags.push_back({"lsf-wide-cut",
+                         AppError("%1 % of the LSF lies farther than 3 FWHM from its peak: noise "
+                                  "kept by the background cut lowers the MTF at low frequencies. "
+                                  "Combine several images.",
+                                  {fixedText(100 * check.wingFraction, 0)})});
     if (check.nearEnd)
         flags.push_back({"point-near-edge",
-                         "The point lies within " + fixedText(kEdgeClearanceFwhm, 0) +
-                             " FWHM of the ROI's end: its tails are cut. Centre the ROI on it."});
+                         AppError("The point lies within %1 FWHM of the ROI's end: its tails are "
+                                  "cut. Centre the ROI on it.",
+                                  {fixedText(kEdgeClearanceFwhm, 0)})});
     if (check.bandAtEdge)
         flags.push_back({"band-at-edge",
-                         "The band of lines reaches the ROI's edge: the point may not lie inside "
-                         "it. Centre the ROI on the point or lower the line count."});
+                         AppError("The band of lines reaches the ROI's edge: the point may not "
+                                  "lie inside it. Centre the ROI on the point or lower the line "
+                                  "count.")});
     return flags;
 }
 
@@ -394,7 +404,7 @@ MtfAssessment assessMtf(const PixelTable& table, LsfDirection direction, CellPos
     a.mtf10StandardError = crossingStandardErrorFromNoise(r, spacing, 0.1, covariance);
     const QualityFlags precision =
         precisionFlags(frequencyAtLevel(curve.frequency, curve.value, 0.5), a.mtf50StandardError,
-                       mtf10, a.mtf10StandardError, "from the background's noise");
+                       mtf10, a.mtf10StandardError, AppError("from the background's noise"));
     a.flags.insert(a.flags.end(), precision.begin(), precision.end());
     const QualityFlags nyquist = nyquistFlags(mtf10, spacing);
     a.flags.insert(a.flags.end(), nyquist.begin(), nyquist.end());

@@ -103,10 +103,10 @@ struct MtfAssessment {
 };
 
 // "mtf-imprecise" when the standard error of MTF50 or MTF10 exceeds kMaxMtf50RelativeSe or
-// kMaxMtf10RelativeSe of it; `what` names the source of the error in the text.
+// kMaxMtf10RelativeSe of it; `source` names the source of the error in the text.
 QualityFlags precisionFlags(std::optional<double> mtf50, std::optional<double> mtf50Se,
                             std::optional<double> mtf10, std::optional<double> mtf10Se,
-                            const std::string& what);
+                            const AppError& source);
 MtfAssessment assessMtf(const PixelTable& table, LsfDirection direction, CellPosition maximum,
                         int lines, const MtfResult& r, double spacing);
 

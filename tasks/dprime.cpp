@@ -123,23 +123,21 @@ Detectability detectability(const DiskTask& task, const TtfCurve& ttf, const Nps
         if (share > kLowRingShare)
             d.flags.push_back(
                 {kFlagLowRings,
-                 fixedText(100 * share, 1) + " % of d' NPW rests on the rings below " +
-                     significantText(2.5 * ringStep, 3) +
-                     " c/mm, which the spectrum's detrend empties (with the next rings' level "
-                     "there d' NPW would be " +
-                     significantText(filled, 4) +
-                     "): a larger ROI (--roi-size) puts fewer of the disk's frequencies there."});
+                 AppError("%1 % of d' NPW rests on the rings below %2 c/mm, which the spectrum's "
+                          "detrend empties (with the next rings' level there d' NPW would be %3): "
+                          "a larger ROI (--roi-size) puts fewer of the disk's frequencies there.",
+                          {fixedText(100 * share, 1), significantText(2.5 * ringStep, 3),
+                           significantText(filled, 4)})});
     }
     if (std::max(d.npwRelativeSe, d.npweRelativeSe) > kMaxDprimeRelativeSe)
         d.flags.push_back(
-            {kFlagDprimeImprecise, "The noise of the NPS moves d' NPW by ± " +
-                                 fixedText(100 * d.npwRelativeSe, 1) + " % and d' NPWE by ± " +
-                                 fixedText(100 * d.npweRelativeSe, 1) +
-                                 " % (standard errors from its " +
-                                 fixedText(nps.independentRois, 1) +
-                                 " independent ROIs; flagged above " +
-                                 fixedText(100 * kMaxDprimeRelativeSe, 1) +
-                                 " %): combine more slices, or take a larger region."});
+            {kFlagDprimeImprecise,
+             AppError("The noise of the NPS moves d' NPW by ± %1 % and d' NPWE by ± %2 % "
+                      "(standard errors from its %3 independent ROIs; flagged above %4 %): "
+                      "combine more slices, or take a larger region.",
+                      {fixedText(100 * d.npwRelativeSe, 1), fixedText(100 * d.npweRelativeSe, 1),
+                       fixedText(nps.independentRois, 1),
+                       fixedText(100 * kMaxDprimeRelativeSe, 1)})});
     return d;
 }
 

@@ -438,10 +438,10 @@ Nps2dResult Nps2dEnsemble::result() const {
     const auto [lowest, highest] = std::minmax_element(means.begin(), means.end());
     if (*highest - *lowest > r.meanRoiSd)
         r.flags.push_back({kFlagNonUniformRegion,
-                           "The ROI means differ by " + significantText(*highest - *lowest, 3) +
-                               " HU, more than the pixel noise (" +
-                               significantText(r.meanRoiSd, 3) +
-                               " HU): the region is not one uniform material."});
+                           AppError("The ROI means differ by %1 HU, more than the pixel noise (%2 "
+                                    "HU): the region is not one uniform material.",
+                                    {significantText(*highest - *lowest, 3),
+                                     significantText(r.meanRoiSd, 3)})});
 
     // Rings 1 and 2 against rings 3 … 6 (all below the Nyquist frequency for n ≥ 16). A region
     // of more than one material is flagged as such already.
@@ -454,18 +454,19 @@ Nps2dResult Nps2dEnsemble::result() const {
             r.meanRoiSd > 0 ? r.rawRoiSd * r.rawRoiSd / (r.meanRoiSd * r.meanRoiSd) - 1 : 0;
         if (next > 0 && low.value > kLowRingStep * next && low.value - next > 3 * error)
             r.flags.push_back(
-                {kFlagShading, "The spectrum at " + significantText(low.frequency, 3) +
-                                   " c/mm stands " + fixedText(low.value / next, 1) +
-                                   " times above the next rings: shading the detrend leaves, not "
-                                   "noise; the peak and the low frequencies are not the noise's."});
+                {kFlagShading,
+                 AppError("The spectrum at %1 c/mm stands %2 times above the next rings: shading "
+                          "the detrend leaves, not noise; the peak and the low frequencies are not "
+                          "the noise's.",
+                          {significantText(low.frequency, 3), fixedText(low.value / next, 1)})});
         else if (share > kTrendVarianceShare)
             r.flags.push_back(
-                {kFlagShading, "The fitted surfaces carry " + fixedText(100 * share, 1) +
-                                   " % of the noise variance (ROI SD " +
-                                   significantText(r.rawRoiSd, 3) + " HU before the detrend, " +
-                                   significantText(r.meanRoiSd, 3) +
-                                   " HU after): shading, or noise so low-pass that the detrend "
-                                   "takes part of it; the low frequencies are not the noise's."});
+                {kFlagShading,
+                 AppError("The fitted surfaces carry %1 % of the noise variance (ROI SD %2 HU "
+                          "before the detrend, %3 HU after): shading, or noise so low-pass that "
+                          "the detrend takes part of it; the low frequencies are not the noise's.",
+                          {fixedText(100 * share, 1), significantText(r.rawRoiSd, 3),
+                           significantText(r.meanRoiSd, 3)})});
     }
     // A region of more than one material has no noise figures to be precise about (flagged
     // already, as the shading is not beside it).
@@ -474,14 +475,14 @@ Nps2dResult Nps2dEnsemble::result() const {
     });
     if (oneMaterial && r.meanFrequencyRelativeSe > kMaxMeanFrequencyRelativeSe)
         r.flags.push_back(
-            {kFlagImprecise, "The noise of the spectrum moves the mean frequency (" +
-                                 fixedText(r.meanFrequency, 3) + " c/mm) by ± " +
-                                 fixedText(100 * r.meanFrequencyRelativeSe, 1) +
-                                 " % (standard error; flagged above " +
-                                 fixedText(100 * kMaxMeanFrequencyRelativeSe, 1) +
-                                 " %): combine more slices, or take a larger region."});
+            {kFlagImprecise,
+             AppError("The noise of the spectrum moves the mean frequency (%1 c/mm) by ± %2 % "
+                      "(standard error; flagged above %3 %): combine more slices, or take a "
+                      "larger region.",
+                      {fixedText(r.meanFrequency, 3), fixedText(100 * r.meanFrequencyRelativeSe, 1),
+                       fixedText(100 * kMaxMeanFrequencyRelativeSe, 1)})});
     if (oneMaterial && r.peakFrequency > 0 && r.peakFrequencyRelativeSe > kMaxPeakRelativeSe)
-        r.flags.push_back({kFlagPeakImprecise, peakImpreciseText(r.peakFrequency,
+        r.flags.push_back({kFlagPeakImprecise, peakImpreciseMessage(r.peakFrequency,
                                                                  r.peakFrequencyRelativeSe,
                                                                  kMaxPeakRelativeSe)});
     return r;

@@ -472,8 +472,8 @@ TtfResult computeTtf(std::span<const ImageView> slices, const TtfParameters& p) 
         }
     if (nBackground < fullAnnulus * static_cast<std::int64_t>(slices.size()))
         out.flags.push_back({kFlagTtfNearImageEdge,
-                             "Part of the background ring lies outside the image; contrast and "
-                             "noise come from the part inside."});
+                             AppError("Part of the background ring lies outside the image; "
+                                      "contrast and noise come from the part inside.")});
     out.contrast = (nInside ? inside / nInside : edge[4] + edge[5]) -
                    (nBackground ? background / nBackground : edge[4]);
     out.noiseSd = annulusPixels > 0 ? std::sqrt(std::max(0.0, squares) / annulusPixels) : 0;
@@ -571,27 +571,29 @@ TtfResult computeTtf(std::span<const ImageView> slices, const TtfParameters& p) 
                            : std::numeric_limits<double>::infinity();
     if (cnr < kLowContrastLimit)
         out.flags.push_back(
-            {kFlagTtfLowContrast, "The contrast-to-noise ratio (" + significantText(cnr, 3) +
-                                      " with the slices pooled) is below 15: the TTF's high "
-                                      "frequencies are mostly noise."});
+            {kFlagTtfLowContrast,
+             AppError("The contrast-to-noise ratio (%1 with the slices pooled) is below 15: the "
+                      "TTF's high frequencies are mostly noise.",
+                      {significantText(cnr, 3)})});
     if (!(out.ttf50Se <= kTtf50SeLimit && out.ttf10Se <= kTtf10SeLimit &&
           out.curveSe <= kCurveSeLimit))
         out.flags.push_back(
             {kFlagTtfUnstable,
-             "Leaving out an eighth of the ring moves the TTF too far (standard error: TTF50 " +
-                 significantText(100 * out.ttf50Se, 2) + " %, TTF10 " +
-                 significantText(100 * out.ttf10Se, 2) + " %, curve " +
-                 significantText(out.curveSe, 2) + "): the data do not pin it down."});
+             AppError("Leaving out an eighth of the ring moves the TTF too far (standard error: "
+                      "TTF50 %1 %, TTF10 %2 %, curve %3): the data do not pin it down.",
+                      {significantText(100 * out.ttf50Se, 2), significantText(100 * out.ttf10Se, 2),
+                       significantText(out.curveSe, 2)})});
     if (out.insideShare > kInsideShareLimit)
         out.flags.push_back(
             {kFlagTtfInsertSmall,
-             "Inside the edge the profile has not levelled off (about " +
-                 significantText(100 * out.insideShare, 2) +
-                 " % of the step still to come): the insert is small for this blur, and its "
-                 "edge profile is not that of a straight edge."});
+             AppError("Inside the edge the profile has not levelled off (about %1 % of the step "
+                      "still to come): the insert is small for this blur, and its edge profile is "
+                      "not that of a straight edge.",
+                      {significantText(100 * out.insideShare, 2)})});
     if (*std::max_element(out.ttf.begin(), out.ttf.end()) > 1.05)
         out.flags.push_back(
-            {kFlagTtfAboveOne, "The TTF rises above 1.05: an edge-enhancing kernel, or noise."});
+            {kFlagTtfAboveOne,
+             AppError("The TTF rises above 1.05: an edge-enhancing kernel, or noise.")});
     return out;
 }
 

@@ -950,5 +950,225 @@
         <source>combined result: %1</source>
         <translation>合成結果: %1</translation>
     </message>
+    <message>
+        <source>moves it by ± %1 %</source>
+        <translation>± %1 % 動かします</translation>
+    </message>
+    <message>
+        <source>leaves it open: the spectrum has no peak there (flat)</source>
+        <translation>決めきれません（そこにピークのない平坦なスペクトルです）</translation>
+    </message>
+    <message>
+        <source>The noise of the spectrum around its peak (%1 c/mm) %2 (standard error; flagged above %3 %): combine more images, or take a larger ROI.</source>
+        <translation>スペクトルのノイズはピーク周波数（%1 c/mm）を%2（標準誤差。%3 % を超えると警告）。画像を増やして合成するか、ROI を大きくしてください。</translation>
+    </message>
+    <message>
+        <source>the images&apos; spread / √%1</source>
+        <translation>画像間のばらつき / √%1</translation>
+    </message>
+    <message>
+        <source>%1 c/mm</source>
+        <translation>%1 c/mm</translation>
+    </message>
+    <message>
+        <source>%1 FWHM</source>
+        <translation>%1 FWHM</translation>
+    </message>
+    <message>
+        <source>cut at its valleys</source>
+        <translation>谷で切った長さ</translation>
+    </message>
+    <message>
+        <source>MTF50 %1 and MTF10 %2 become %3 and %4 when the LSF is kept to %5 FWHM instead of %6: its tails (or a background trend) carry part of the MTF, so the figures depend on the ROI size. Use a larger ROI, check the background.</source>
+        <translation>LSF を %6 ではなく %5 FWHM まで残すと、MTF50 %1 と MTF10 %2 が %3 と %4 になります。LSF の裾（またはバックグラウンドの傾き）が MTF の一部を担っており、値が ROI の大きさに左右されます。ROI を大きくし、バックグラウンドを確認してください。</translation>
+    </message>
+    <message>
+        <source>MTF10 %1 c/mm lies within %2 % of Nyquist (%3 c/mm), where the point&apos;s sub-pixel position sets the value: the pixels, not the system, limit it. Use a finer pixel spacing.</source>
+        <translation>MTF10 %1 c/mm がナイキスト周波数（%3 c/mm）の %2 % 以内にあります。そこでは点のサブピクセル位置が値を決めるため、制限しているのは装置ではなくピクセルです。より細かいピクセル間隔を使ってください。</translation>
+    </message>
+    <message>
+        <source>%1 by ± %2 %</source>
+        <translation>%1 を ± %2 %</translation>
+    </message>
+    <message>
+        <source>%1 and %2</source>
+        <translation>%1、%2</translation>
+    </message>
+    <message>
+        <source>The noise moves %1 (%2; flagged above %3 % and %4 %): combine more images or ROIs, or raise the dose.</source>
+        <translation>ノイズが %1 動かします（%2。%3 % と %4 % を超えると警告）。画像や ROI を増やして合成するか、線量を上げてください。</translation>
+    </message>
+    <message>
+        <source>The MTF reaches %1 before MTF10 (above %2): noise or a wrong background cut, not the system&apos;s resolution.</source>
+        <translation>MTF が MTF10 より手前で %1 に達しています（%2 超）。装置の解像度ではなく、ノイズか誤ったバックグラウンド除去によるものです。</translation>
+    </message>
+    <message>
+        <source>The MTF climbs back by %1 at %2 c/mm, more than its noise: MTF50 and MTF10 are only the first crossings.</source>
+        <translation>MTF が %2 c/mm でノイズを超えて %1 だけ持ち直しています。MTF50 と MTF10 は最初の交点にすぎません。</translation>
+    </message>
+    <message>
+        <source>The point&apos;s peak stands %1 background SDs above the background (below %2): combine more images or ROIs.</source>
+        <translation>点のピークはバックグラウンドよりバックグラウンド SD の %1 倍しか高くありません（%2 未満）。画像や ROI を増やして合成してください。</translation>
+    </message>
+    <message>
+        <source>%1 % of the LSF lies farther than 3 FWHM from its peak: noise kept by the background cut lowers the MTF at low frequencies. Combine several images.</source>
+        <translation>LSF の %1 % がピークから 3 FWHM より外にあります。バックグラウンド除去で残ったノイズが低周波の MTF を下げます。複数の画像を合成してください。</translation>
+    </message>
+    <message>
+        <source>The point lies within %1 FWHM of the ROI&apos;s end: its tails are cut. Centre the ROI on it.</source>
+        <translation>点が ROI の端から %1 FWHM 以内にあり、裾が切れています。ROI を点の中心に合わせてください。</translation>
+    </message>
+    <message>
+        <source>The band of lines reaches the ROI&apos;s edge: the point may not lie inside it. Centre the ROI on the point or lower the line count.</source>
+        <translation>ラインの帯が ROI の縁に達しています。点が帯の中にないおそれがあります。ROI を点の中心に合わせるか、ライン数を減らしてください。</translation>
+    </message>
+    <message>
+        <source>from the background&apos;s noise</source>
+        <translation>バックグラウンドのノイズから</translation>
+    </message>
+    <message>
+        <source>The first frequency bin stands %1 times above the second: a trend or shading, not noise (a noise spectrum, low-pass noise too, falls smoothly there). Enable detrending (segment or line trend).</source>
+        <translation>最初の周波数ビンが 2 番目の %1 倍あります。ノイズではなくトレンドかシェーディングです（ノイズのスペクトルは、低域通過型のノイズでも、そこでなめらかに下がります）。トレンド除去（セグメントまたはラインのトレンド）を有効にしてください。</translation>
+    </message>
+    <message>
+        <source>The first frequency bin stands %1 times above the curve the next two bins continue: a trend or shading, not noise (a noise spectrum bends smoothly there). Enable detrending (segment or line trend).</source>
+        <translation>最初の周波数ビンが、続く 2 ビンの延長線の %1 倍あります。ノイズではなくトレンドかシェーディングです（ノイズのスペクトルはそこでなめらかに曲がります）。トレンド除去（セグメントまたはラインのトレンド）を有効にしてください。</translation>
+    </message>
+    <message>
+        <source>Only %1 effective independent segments (fewer than %2): each bin scatters by more than a fifth of its value.</source>
+        <translation>実効的に独立なセグメントが %1 個しかありません（%2 個未満）。各ビンが値の 5 分の 1 以上ばらつきます。</translation>
+    </message>
+    <message>
+        <source>the integral by ± %1 %</source>
+        <translation>積分値を ± %1 %</translation>
+    </message>
+    <message>
+        <source>the mean frequency (%1 c/mm) by ± %2 %</source>
+        <translation>平均周波数（%1 c/mm）を ± %2 %</translation>
+    </message>
+    <message>
+        <source>The noise of the spectrum moves %1 (standard errors; flagged above %2 % and %3 %): combine more images, or take a larger ROI.</source>
+        <translation>スペクトルのノイズが%1動かします（標準誤差。%2 % と %3 % を超えると警告）。画像を増やして合成するか、ROI を大きくしてください。</translation>
+    </message>
+    <message>
+        <source>The mean frequency moves by %1 % when the first bin is taken as the curve the next two bins continue: a shading there, too small to stand out from the noise, moves it that much (flagged above %2 %). Enable detrending (segment or line trend), or take longer segments.</source>
+        <translation>最初のビンを続く 2 ビンの延長線に置き換えると、平均周波数が %1 % 動きます。ノイズに埋もれるほど小さなシェーディングでもそれだけ動かします（%2 % を超えると警告）。トレンド除去（セグメントまたはラインのトレンド）を有効にするか、セグメントを長くしてください。</translation>
+    </message>
+    <message>
+        <source>%1 % of d&apos; NPW rests on the rings below %2 c/mm, which the spectrum&apos;s detrend empties (with the next rings&apos; level there d&apos; NPW would be %3): a larger ROI (--roi-size) puts fewer of the disk&apos;s frequencies there.</source>
+        <translation>d&apos; NPW の %1 % が %2 c/mm 未満のリングに依存しており、そこはスペクトルのトレンド除去で空になります（そこを次のリングの値で埋めると d&apos; NPW は %3）。ROI を大きくする（--roi-size）と、円板の周波数がそこに入る割合が減ります。</translation>
+    </message>
+    <message>
+        <source>The noise of the NPS moves d&apos; NPW by ± %1 % and d&apos; NPWE by ± %2 % (standard errors from its %3 independent ROIs; flagged above %4 %): combine more slices, or take a larger region.</source>
+        <translation>NPS のノイズが d&apos; NPW を ± %1 %、d&apos; NPWE を ± %2 % 動かします（独立な ROI %3 個からの標準誤差。%4 % を超えると警告）。スライスを増やして合成するか、領域を大きくしてください。</translation>
+    </message>
+    <message>
+        <source>The ROI means differ by %1 HU, more than the pixel noise (%2 HU): the region is not one uniform material.</source>
+        <translation>ROI の平均値が %1 HU 異なり、ピクセルノイズ（%2 HU）より大きい差です。領域が一様な一つの物質ではありません。</translation>
+    </message>
+    <message>
+        <source>The spectrum at %1 c/mm stands %2 times above the next rings: shading the detrend leaves, not noise; the peak and the low frequencies are not the noise&apos;s.</source>
+        <translation>%1 c/mm のスペクトルが次のリングの %2 倍あります。トレンド除去で残ったシェーディングでありノイズではありません。ピークと低周波はノイズのものではありません。</translation>
+    </message>
+    <message>
+        <source>The fitted surfaces carry %1 % of the noise variance (ROI SD %2 HU before the detrend, %3 HU after): shading, or noise so low-pass that the detrend takes part of it; the low frequencies are not the noise&apos;s.</source>
+        <translation>当てはめた曲面がノイズ分散の %1 % を担っています（ROI SD はトレンド除去前 %2 HU、除去後 %3 HU）。シェーディングか、トレンド除去が一部を取り去るほど低域に偏ったノイズです。低周波はノイズのものではありません。</translation>
+    </message>
+    <message>
+        <source>The noise of the spectrum moves the mean frequency (%1 c/mm) by ± %2 % (standard error; flagged above %3 %): combine more slices, or take a larger region.</source>
+        <translation>スペクトルのノイズが平均周波数（%1 c/mm）を ± %2 % 動かします（標準誤差。%3 % を超えると警告）。スライスを増やして合成するか、領域を大きくしてください。</translation>
+    </message>
+    <message>
+        <source>Part of the background ring lies outside the image; contrast and noise come from the part inside.</source>
+        <translation>バックグラウンドのリングの一部が画像の外にあります。コントラストとノイズは内側の部分から求めています。</translation>
+    </message>
+    <message>
+        <source>The contrast-to-noise ratio (%1 with the slices pooled) is below 15: the TTF&apos;s high frequencies are mostly noise.</source>
+        <translation>コントラスト雑音比（スライスをまとめて %1）が 15 未満です。TTF の高周波はほとんどノイズです。</translation>
+    </message>
+    <message>
+        <source>Leaving out an eighth of the ring moves the TTF too far (standard error: TTF50 %1 %, TTF10 %2 %, curve %3): the data do not pin it down.</source>
+        <translation>リングの 8 分の 1 を除くと TTF が大きく動きます（標準誤差: TTF50 %1 %、TTF10 %2 %、曲線 %3）。データから TTF が定まりません。</translation>
+    </message>
+    <message>
+        <source>Inside the edge the profile has not levelled off (about %1 % of the step still to come): the insert is small for this blur, and its edge profile is not that of a straight edge.</source>
+        <translation>エッジの内側でプロファイルが平坦になっていません（段差の約 %1 % が残っています）。このぼけに対してインサートが小さく、エッジのプロファイルは直線エッジのものではありません。</translation>
+    </message>
+    <message>
+        <source>The TTF rises above 1.05: an edge-enhancing kernel, or noise.</source>
+        <translation>TTF が 1.05 を超えています。エッジ強調カーネルか、ノイズです。</translation>
+    </message>
+    <message>
+        <source>%1 (not the header scanner: %2)</source>
+        <translation>%1（ヘッダースキャナーでは読めません: %2）</translation>
+    </message>
+    <message>
+        <source>the transfer syntax %1 is not uncompressed little endian</source>
+        <translation>転送構文 %1 が非圧縮リトルエンディアンではありません</translation>
+    </message>
+    <message>
+        <source>it found no Pixel Data in the first half of the file</source>
+        <translation>ファイルの前半に Pixel Data が見つかりません</translation>
+    </message>
+    <message>
+        <source>a value stopped its walk</source>
+        <translation>ある値で読み取りが止まりました</translation>
+    </message>
+    <message>
+        <source>its walk ended early: %1</source>
+        <translation>読み取りが途中で終わりました: %1</translation>
+    </message>
+    <message>
+        <source>the header gives no positive Rows and Columns</source>
+        <translation>ヘッダーに正の Rows と Columns がありません</translation>
+    </message>
+    <message>
+        <source>its samples take %1 bits, not 16</source>
+        <translation>サンプルが 16 ビットではなく %1 ビットです</translation>
+    </message>
+    <message>
+        <source>%1 samples per pixel</source>
+        <translation>1 ピクセルあたり %1 サンプルです</translation>
+    </message>
+    <message>
+        <source>its Number of Frames is not positive</source>
+        <translation>Number of Frames が正ではありません</translation>
+    </message>
+    <message>
+        <source>its Pixel Data has an undefined length</source>
+        <translation>Pixel Data の長さが未定義です</translation>
+    </message>
+    <message>
+        <source>its Pixel Data holds %1 bytes, not the %2 of %3 frame(s) of %4 × %5 16-bit samples</source>
+        <translation>Pixel Data が %1 バイトあり、%4 × %5 の 16 ビットサンプル %3 フレーム分の %2 バイトではありません</translation>
+    </message>
+    <message>
+        <source>the file ends inside its pixels</source>
+        <translation>ファイルがピクセルの途中で終わっています</translation>
+    </message>
+    <message>
+        <source>the DICOM toolkit (%1)</source>
+        <translation>DICOM ツールキット（%1）</translation>
+    </message>
+    <message>
+        <source>the header scanner</source>
+        <translation>ヘッダースキャナー</translation>
+    </message>
+    <message>
+        <source>the file name&apos;s geometry</source>
+        <translation>ファイル名の画像サイズ</translation>
+    </message>
+    <message>
+        <source>%1, CT values computed as Rescale Slope %2 × stored value + Rescale Intercept %3, rounded to whole units</source>
+        <translation>%1。CT 値は Rescale Slope %2 × 格納値 + Rescale Intercept %3 で計算し、整数に丸めました</translation>
+    </message>
+    <message>
+        <source>%1, CT values computed as Rescale Slope %2 × stored value + Rescale Intercept %3</source>
+        <translation>%1。CT 値は Rescale Slope %2 × 格納値 + Rescale Intercept %3 で計算しました</translation>
+    </message>
+    <message>
+        <source>%1: read by %2</source>
+        <translation>%1: %2で読みました</translation>
+    </message>
 </context>
 </TS>

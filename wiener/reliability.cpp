@@ -82,24 +82,24 @@ QualityFlags spectrumFlags(const std::vector<double>& bins, double effectiveSegm
         if (ratio > std::max(kLowFrequencyStep, 1 + 3 * scatter))
             flags.push_back(
                 {"low-frequency-dominates",
-                 "The first frequency bin stands " + fixedText(ratio, 1) +
-                     " times above the second: a trend or shading, not noise (a noise "
-                     "spectrum, low-pass noise too, falls smoothly there). Enable detrending "
-                     "(segment or line trend)."});
+                 AppError("The first frequency bin stands %1 times above the second: a trend or "
+                          "shading, not noise (a noise spectrum, low-pass noise too, falls "
+                          "smoothly there). Enable detrending (segment or line trend).",
+                          {fixedText(ratio, 1)})});
         else if (bend > 1 + 3 * bendScatter)
             flags.push_back(
                 {"low-frequency-dominates",
-                 "The first frequency bin stands " + fixedText(bend, 2) +
-                     " times above the curve the next two bins continue: a trend or shading, "
-                     "not noise (a noise spectrum bends smoothly there). Enable detrending "
-                     "(segment or line trend)."});
+                 AppError("The first frequency bin stands %1 times above the curve the next two "
+                          "bins continue: a trend or shading, not noise (a noise spectrum bends "
+                          "smoothly there). Enable detrending (segment or line trend).",
+                          {fixedText(bend, 2)})});
     }
     if (effectiveSegmentCount < kMinEffectiveSegments)
         flags.push_back(
-            {"few-segments", "Only " + fixedText(effectiveSegmentCount, 1) +
-                                 " effective independent segments (fewer than " +
-                                 fixedText(kMinEffectiveSegments, 0) +
-                                 "): each bin scatters by more than a fifth of its value."});
+            {"few-segments",
+             AppError("Only %1 effective independent segments (fewer than %2): each bin scatters "
+                      "by more than a fifth of its value.",
+                      {fixedText(effectiveSegmentCount, 1), fixedText(kMinEffectiveSegments, 0)})});
     return flags;
 }
 
@@ -215,28 +215,29 @@ QualityFlags precisionFlagsOf(double integral, double meanFrequency, double peak
     const bool wideIntegral = !std::isnan(integral) && e.integral > kMaxIntegralRelativeSe;
     const bool wideMean = e.meanFrequency > kMaxFrequencyRelativeSe;
     if (wideIntegral || wideMean) {
-        std::string text = "The noise of the spectrum moves ";
-        if (wideIntegral) text += "the integral by ± " + fixedText(100 * e.integral, 1) + " %";
-        if (wideIntegral && wideMean) text += " and ";
-        if (wideMean)
-            text += "the mean frequency (" + fixedText(meanFrequency, 3) + " c/mm) by ± " +
-                    fixedText(100 * e.meanFrequency, 1) + " %";
-        text += " (standard errors; flagged above " + fixedText(100 * kMaxIntegralRelativeSe, 1) +
-                " % and " + fixedText(100 * kMaxFrequencyRelativeSe, 1) +
-                " %): combine more images, or take a larger ROI.";
-        flags.push_back({kFlagImprecise, text});
+        const AppError integralMoved("the integral by ± %1 %", {fixedText(100 * e.integral, 1)});
+        const AppError meanMoved("the mean frequency (%1 c/mm) by ± %2 %",
+                                 {fixedText(meanFrequency, 3), fixedText(100 * e.meanFrequency, 1)});
+        const AppError moved = !wideMean       ? integralMoved
+                               : !wideIntegral ? meanMoved
+                                               : AppError("%1 and %2", {integralMoved, meanMoved});
+        flags.push_back(
+            {kFlagImprecise,
+             AppError("The noise of the spectrum moves %1 (standard errors; flagged above %2 % "
+                      "and %3 %): combine more images, or take a larger ROI.",
+                      {moved, AppError(fixedText(100 * kMaxIntegralRelativeSe, 1)),
+                       AppError(fixedText(100 * kMaxFrequencyRelativeSe, 1))})});
     }
     if (e.firstBinShift > kMaxFirstBinShift)
         flags.push_back(
             {kFlagLowFrequencyMatters,
-             "The mean frequency moves by " + fixedText(100 * e.firstBinShift, 1) +
-                 " % when the first bin is taken as the curve the next two bins continue: a "
-                 "shading there, too small to stand out from the noise, moves it that much "
-                 "(flagged above " +
-                 fixedText(100 * kMaxFirstBinShift, 1) +
-                 " %). Enable detrending (segment or line trend), or take longer segments."});
+             AppError("The mean frequency moves by %1 % when the first bin is taken as the curve "
+                      "the next two bins continue: a shading there, too small to stand out from "
+                      "the noise, moves it that much (flagged above %2 %). Enable detrending "
+                      "(segment or line trend), or take longer segments.",
+                      {fixedText(100 * e.firstBinShift, 1), fixedText(100 * kMaxFirstBinShift, 1)})});
     if (peakFrequency > 0 && e.peakFrequency > kMaxPeakRelativeSe)
-        flags.push_back({kFlagPeakImprecise, peakImpreciseText(peakFrequency, e.peakFrequency,
+        flags.push_back({kFlagPeakImprecise, peakImpreciseMessage(peakFrequency, e.peakFrequency,
                                                                kMaxPeakRelativeSe)});
     return flags;
 }

@@ -209,7 +209,8 @@ TEST(Cli, EncodingsReadAlikeAndTheHeaderIsListedWhateverTheImage) {
     const QString base = QString::fromStdString(test::testData("encodings/"));
     const CliRun stats =
         cli({"stats", "--verbose", "--roi", "30,22,20,16", base + "explicit_little.dcm",
-             base + "jpeg_lossless.dcm", base + "explicit_big.dcm"});
+             base + "jpeg_lossless.dcm", base + "explicit_big.dcm"},
+            {}, "C");
     ASSERT_EQ(stats.status, 0) << stats.err;
     std::vector<std::string> numbers;
     std::size_t at = stats.out.find("\r\n") + 2;
@@ -1252,6 +1253,48 @@ TEST(CliLanguage, RefusalsSpeakTheReadersLanguage) {
         for (const std::string& message : messages)
             EXPECT_TRUE(hasJapanese(message)) << c.what << ": " << message;
     }
+}
+
+// The notes beside a result (the reliability flags, --verbose's reader) speak the reader's
+// language as the refusals do; JSON keeps each flag's English text, as filed results must.
+TEST(CliLanguage, NotesSpeakTheReadersLanguageAndJsonStaysEnglish) {
+    const QString noise = QString::fromStdString(test::testData("phantoms/noise1 256 256 0p5.raw"));
+    const QString jpeg = QString::fromStdString(test::testData("encodings/jpeg_lossless.dcm"));
+    struct Case {
+        const char* what;
+        QStringList arguments;
+        const char* english;  // a part of the English note
+    };
+    const Case cases[] = {
+        {"an MTF of noise (flags)", {"mtf", "--mode", "16bit", noise}, "low-peak-snr: The point's"},
+        {"a spectrum of few segments (flags)",
+         {"nps", "--mode", "16bit", "--roi", "128,128,32,32", noise},
+         "few-segments: Only"},
+        {"the reader of a decoded file",
+         {"stats", "--verbose", jpeg},
+         "read by the DICOM toolkit (JPEG Lossless) (not the header scanner: the transfer syntax"},
+    };
+    for (const Case& c : cases) {
+        const CliRun english = cli(c.arguments, {}, "C");
+        EXPECT_EQ(english.status, 0) << c.what << ": " << english.err;
+        EXPECT_NE(english.err.find(c.english), std::string::npos) << c.what << ": " << english.err;
+        EXPECT_FALSE(hasJapanese(english.err)) << c.what << ": " << english.err;
+        const CliRun japanese = cli(c.arguments, {}, "ja_JP.UTF-8");
+        EXPECT_EQ(japanese.status, 0) << c.what << ": " << japanese.err;
+        EXPECT_EQ(japanese.err.find(c.english), std::string::npos) << c.what << ": " << japanese.err;
+        ASSERT_FALSE(japanese.err.empty()) << c.what;
+        for (std::size_t start = 0; start < japanese.err.size();) {
+            const std::size_t end = japanese.err.find('\n', start);
+            const std::string line = japanese.err.substr(start, end - start);
+            EXPECT_TRUE(hasJapanese(line)) << c.what << ": " << line;
+            start = end == std::string::npos ? japanese.err.size() : end + 1;
+        }
+    }
+    const CliRun json =
+        cli({"mtf", "--mode", "16bit", "--format", "json", noise}, {}, "ja_JP.UTF-8");
+    ASSERT_EQ(json.status, 0) << json.err;
+    EXPECT_NE(json.out.find("The point's peak stands"), std::string::npos) << json.out;
+    EXPECT_FALSE(hasJapanese(json.out)) << json.out;
 }
 
 }  // namespace

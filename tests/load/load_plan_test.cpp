@@ -152,7 +152,7 @@ TEST(LoadPlan, TheScannerReadsAnImplicitVrSliceWhosePixelLengthHasAZeroLowHalf) 
 
     const LoadPlan plan = planLoad("/d/slice.dcm", bytes, LoadMode::Dicom, false);
     EXPECT_NO_THROW(requireShowable(plan));
-    EXPECT_FALSE(plan.readByToolkit) << plan.scannerDeclined;
+    EXPECT_FALSE(plan.readByToolkit) << (plan.scannerDeclined ? plan.scannerDeclined->what() : "");
     EXPECT_EQ(plan.readerName(), "the header scanner");
     EXPECT_EQ(plan.columns, "256");
     EXPECT_EQ(*plan.dicom->fields.offset, "-1024");

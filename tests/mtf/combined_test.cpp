@@ -11,6 +11,7 @@
 
 #include "cli/phantom.h"
 #include "common/app_error.h"
+#include "common/language.h"
 #include "mtf/reliability.h"
 #include "mtf/table_analysis.h"
 
@@ -250,7 +251,7 @@ TEST(MtfFlags, PrecisionReachAndNyquist) {
     const Case precision[] = {{0.3, 0.0029, 0.6, 0.0099, false}, {0.3, 0.0031, 0.6, 0.0, true},
                               {0.3, 0.0, 0.6, 0.0101, true}, {std::nullopt, 0.1, 0.6, 0.0, false}};
     for (const Case& k : precision)
-        EXPECT_EQ(precisionFlags(k.mtf50, k.se50, k.mtf10, k.se10, "test").size(),
+        EXPECT_EQ(precisionFlags(k.mtf50, k.se50, k.mtf10, k.se10, AppError("test")).size(),
                   k.imprecise ? 1u : 0u)
             << k.se50.value_or(0) << " " << k.se10.value_or(0);
     EXPECT_TRUE(nyquistFlags(0.89, kSpacing).empty());
