@@ -95,20 +95,31 @@ double fineHalfWidth(const std::vector<std::complex<double>>& transform,
         static_cast<std::size_t>(std::max_element(lsf.begin(), lsf.end()) - lsf.begin());
     constexpr double kStep = 0.05;
     const double reach = 2 * coarse + 2;
-    std::vector<double> fine;
+    std::vector<double> at;
     for (double t = static_cast<double>(peak) - reach; t <= static_cast<double>(peak) + reach;
-         t += kStep) {
-        double x = 0;
-        for (std::size_t k = 0; k < n; ++k) {
-            // Signed frequencies, so the interpolant is the smoothest one; the real part takes
-            // the Nyquist term of an even length as a cosine.
-            const double signedK = k <= n / 2 ? static_cast<double>(k)
-                                              : static_cast<double>(k) - static_cast<double>(n);
-            const double turn = -2 * std::numbers::pi * signedK * t / static_cast<double>(n);
-            x += (transform[k] * std::polar(1.0, turn)).real();
+         t += kStep)
+        at.push_back(t);
+    // Each frequency's phase turns by the same angle from one point to the next: a rotation,
+    // started afresh from its exact value every kExactEvery points so that rounding cannot
+    // gather (a few units in the last place instead of one sine and cosine per term).
+    constexpr std::size_t kExactEvery = 32;
+    std::vector<double> fine(at.size(), 0.0);
+    for (std::size_t k = 0; k < n; ++k) {
+        // Signed frequencies, so the interpolant is the smoothest one; the real part takes the
+        // Nyquist term of an even length as a cosine.
+        const double signedK = k <= n / 2 ? static_cast<double>(k)
+                                          : static_cast<double>(k) - static_cast<double>(n);
+        const auto turn = [&](double t) {
+            return -2 * std::numbers::pi * signedK * t / static_cast<double>(n);
+        };
+        const std::complex<double> step = std::polar(1.0, turn(kStep));
+        std::complex<double> phase;
+        for (std::size_t j = 0; j < at.size(); ++j) {
+            phase = j % kExactEvery == 0 ? std::polar(1.0, turn(at[j])) : phase * step;
+            fine[j] += (transform[k] * phase).real();
         }
-        fine.push_back(x / static_cast<double>(n));
     }
+    for (double& x : fine) x /= static_cast<double>(n);
     return halfWidthSamples(fine) * kStep;
 }
 

@@ -58,20 +58,47 @@ double mtfNoiseLevel(const MtfResult& r, double backgroundSd, int lines) {
 
 namespace {
 
-// Least-squares quadratic surface a + bu + cv + du² + euv + fv² through the points: the normal
-// equations, solved by Gaussian elimination with partial pivoting.
-std::array<double, 6> quadraticTrend(const std::vector<std::array<double, 3>>& points) {
-    std::array<std::array<double, 7>, 6> m{};
-    for (const auto& p : points) {
-        const std::array<double, 6> t = {1, p[0], p[1], p[0] * p[0], p[0] * p[1], p[1] * p[1]};
-        for (int i = 0; i < 6; ++i) {
-            for (int j = i; j < 6; ++j) m[i][j] += t[i] * t[j];
-            m[i][6] += t[i] * p[2];
+// Least-squares quadratic surface a + bx + cy + dx² + exy + fy² through the values z(x, y) on the
+// grid of the chosen lines: the normal equations, solved by Gaussian elimination with partial
+// pivoting. On a grid each sum of the equations parts into a sum over x and one over y (Σ x^a y^b
+// = Σ_y y^b · Σ_x x^a), and the values' sums into sums along each line: a few products per cell
+// instead of the 27 of the equations written out.
+std::array<double, 6> quadraticTrend(const std::vector<double>& xs, const std::vector<double>& ys,
+                                     const std::vector<double>& z) {
+    const std::size_t nx = xs.size();
+    std::array<double, 5> sx{}, sy{};  // Σ x^a, Σ y^b for a, b = 0 … 4
+    for (double x : xs)
+        for (int a = 0; a < 5; ++a) sx[std::size_t(a)] += std::pow(x, a);
+    for (double y : ys)
+        for (int b = 0; b < 5; ++b) sy[std::size_t(b)] += std::pow(y, b);
+    // Σ z, Σ xz, Σ x²z along each line, then over the lines weighted by 1, y, y².
+    double z00 = 0, z10 = 0, z20 = 0, z01 = 0, z11 = 0, z02 = 0;
+    for (std::size_t l = 0; l < ys.size(); ++l) {
+        const double* line = z.data() + l * nx;
+        double s0 = 0, s1 = 0, s2 = 0;
+        for (std::size_t u = 0; u < nx; ++u) {
+            s0 += line[u];
+            s1 += xs[u] * line[u];
+            s2 += xs[u] * xs[u] * line[u];
         }
+        const double y = ys[l];
+        z00 += s0;
+        z10 += s1;
+        z20 += s2;
+        z01 += y * s0;
+        z11 += y * s1;
+        z02 += y * y * s0;
     }
-    // The lower half: the same products added in the same order, so the very same sums.
+    // The basis 1, x, y, x², xy, y² as powers (a, b) of x and y.
+    constexpr std::array<std::array<int, 2>, 6> power = {
+        {{0, 0}, {1, 0}, {0, 1}, {2, 0}, {1, 1}, {0, 2}}};
+    std::array<std::array<double, 7>, 6> m{};
     for (int i = 0; i < 6; ++i)
-        for (int j = 0; j < i; ++j) m[i][j] = m[j][i];
+        for (int j = 0; j < 6; ++j)
+            m[i][j] = sx[std::size_t(power[i][0] + power[j][0])] *
+                      sy[std::size_t(power[i][1] + power[j][1])];
+    const std::array<double, 6> zs = {z00, z10, z01, z20, z11, z02};
+    for (int i = 0; i < 6; ++i) m[i][6] = zs[std::size_t(i)];
     std::array<double, 6> x{};
     for (int c = 0; c < 6; ++c) {
         int best = c;
@@ -99,28 +126,28 @@ std::vector<double> bandNoiseCovariance(const PixelTable& table, LsfDirection di
     const int nu = (alongX ? table.colCount() : table.rowCount()) - 1;
     const int nv = (alongX ? table.rowCount() : table.colCount()) - 1;
     if (nu < 1 || nv < 1) return {};
-    auto cell = [&](int u, int v) {
-        return alongX ? table.value(u + 1, v + 1) : table.value(v + 1, u + 1);
-    };
     auto outside = [&](int v) { return v + 1 < first || v + 1 > last; };
-    std::vector<std::array<double, 3>> points;
-    points.reserve(static_cast<std::size_t>(nu) * nv);
-    int outsideLines = 0;
+    // The lines outside the band, densely: e holds each such line's cells, then their residuals.
+    std::vector<double> xs(static_cast<std::size_t>(nu)), ys;
+    for (int u = 0; u < nu; ++u) xs[std::size_t(u)] = (u - nu / 2.0) / nu;
+    std::vector<double> e(static_cast<std::size_t>(nu) * nv, 0.0), kept;
     for (int v = 0; v < nv; ++v) {
         if (!outside(v)) continue;
-        ++outsideLines;
+        ys.push_back((v - nv / 2.0) / nv);
+        double* line = e.data() + std::size_t(v) * nu;
         for (int u = 0; u < nu; ++u)
-            points.push_back({(u - nu / 2.0) / nu, (v - nv / 2.0) / nv, cell(u, v)});
+            line[u] = alongX ? table.value(u + 1, v + 1) : table.value(v + 1, u + 1);
+        kept.insert(kept.end(), line, line + nu);
     }
-    if (outsideLines < 2) return {};
-    const std::array<double, 6> t = quadraticTrend(points);
-    std::vector<double> e(static_cast<std::size_t>(nu) * nv, 0.0);
+    if (ys.size() < 2) return {};
+    const std::array<double, 6> t = quadraticTrend(xs, ys, kept);
     for (int v = 0; v < nv; ++v) {
         if (!outside(v)) continue;
+        const double y = (v - nv / 2.0) / nv;
+        double* line = e.data() + std::size_t(v) * nu;
         for (int u = 0; u < nu; ++u) {
-            const double x = (u - nu / 2.0) / nu, y = (v - nv / 2.0) / nv;
-            e[std::size_t(v) * nu + u] =
-                cell(u, v) - (t[0] + t[1] * x + t[2] * y + t[3] * x * x + t[4] * x * y + t[5] * y * y);
+            const double x = xs[std::size_t(u)];
+            line[u] -= t[0] + t[1] * x + t[2] * y + t[3] * x * x + t[4] * x * y + t[5] * y * y;
         }
     }
     // The cells' covariance at lags (du, dv), du = firstDu … maxLag, for one dv ≥ 0: the mean of
@@ -149,8 +176,12 @@ std::vector<double> bandNoiseCovariance(const PixelTable& table, LsfDirection di
                 };
                 int u = 0;
                 for (; u < std::min(from, nu); ++u) edge(u);
-                for (; u < to; ++u)
-                    for (int l = 0; l < count; ++l) sum[l] += a[u] * b[u + chunkDu + l];
+                if (count == kChunk)  // a fixed count the compiler can give one vector
+                    for (; u < to; ++u)
+                        for (int l = 0; l < kChunk; ++l) sum[l] += a[u] * b[u + chunkDu + l];
+                else
+                    for (; u < to; ++u)
+                        for (int l = 0; l < count; ++l) sum[l] += a[u] * b[u + chunkDu + l];
                 for (; u < nu; ++u) edge(u);
             }
             for (int l = 0; l < count; ++l) {
