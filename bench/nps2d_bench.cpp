@@ -5,14 +5,14 @@
 #include <vector>
 
 #include "tasks/nps2d.h"
-#include "tasks/seeded_noise.h"
+#include "common/seeded_random.h"
 
 namespace ctiq::tasks {
 namespace {
 
 void nps2d(benchmark::State& state) {
     std::vector<double> samples(512 * 512);
-    SeededNoise noise(1);
+    SeededRandom noise(1);
     for (double& v : samples) v = 1000 + 20 * noise.gaussian();
     const std::vector<ImageView> images{ImageView{samples, 512, 512, 0.5, 0.5}};
     Nps2dParameters p;

@@ -21,6 +21,7 @@
 #include "load/headless_load.h"
 #include "mtf/combined.h"
 #include "mtf/lsf.h"
+#include "mtf/measurement.h"
 #include "mtf/reliability.h"
 #include "mtf/roi_table.h"
 #include "mtf/summary.h"
@@ -172,12 +173,8 @@ FileMeasured runWindow(const CommandLine& line, const std::string& file, std::st
 namespace {
 
 // One LSF and MTF of one ROI of an image, with what qualifies it.
-struct MtfMeasurement {
+struct MtfMeasurement : PointMtf {
     RoiPlacement roi;
-    MtfResult result;
-    MtfSummary summary;
-    MtfCurve curve;
-    MtfAssessment assessment;
     double spacing = 0;
     int lines = 24, bumps = 1;
     std::string direction;
@@ -211,13 +208,9 @@ MtfMeasurement measureMtf(const CommandLine& line, const LoadedImage& image,
             {std::to_string(kMinLsfLines), std::to_string(kMaxLsfLines), std::to_string(m.lines)});
     m.bumps = line.integer("psf-width").value_or(1);
     const LsfDirection direction = m.direction == "x" ? LsfDirection::X : LsfDirection::Y;
-    const CellPosition maximum = tableMaximum(pixels);
-    m.result = computeMtf(pixels, direction, maximum, m.lines, m.bumps, spacing);
     // The summary's FWHM between the samples; --table width keeps the walk between samples.
-    m.result.fineWidthSamples = fineHalfWidthSamples(m.result.lsf);
-    m.summary = summarizeMtf(m.result.mtfAbs, m.spacing, m.spacing * *m.result.fineWidthSamples);
-    m.curve = mtfCurve(m.result.mtfAbs, m.spacing);
-    m.assessment = assessMtf(pixels, direction, maximum, m.lines, m.result, m.spacing);
+    static_cast<PointMtf&>(m) =
+        measurePointMtf(pixels, direction, tableMaximum(pixels), m.lines, m.bumps, spacing);
     return m;
 }
 

@@ -7,40 +7,11 @@
 #include "common/number_text.h"
 #include "common/pixel_spacing.h"
 #include "common/safe_file.h"
+#include "common/seeded_random.h"
 #include "tasks/disk_phantom.h"
 #include "viewer/trimming.h"
 
 namespace ctiq::cli {
-
-namespace {
-
-// splitmix64's output function.
-std::uint64_t mix(std::uint64_t z) {
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
-    return z ^ (z >> 31);
-}
-
-}  // namespace
-
-// Every seed starts a stream of its own: the seed is mixed before it becomes the state. (Taken
-// as it was, seed s + 1 gave seed s's numbers shifted by one, and its noise images were 92 %
-// correlated with those of seed s.)
-PortableRandom::PortableRandom(std::uint64_t seed) : state_(mix(seed ^ 0x6A09E667F3BCC909ULL)) {}
-
-std::uint64_t PortableRandom::next() {
-    return mix(state_ += 0x9E3779B97F4A7C15ULL);  // splitmix64
-}
-
-double PortableRandom::uniform() {
-    return static_cast<double>(next() >> 11) / 9007199254740992.0;
-}
-
-double PortableRandom::gaussian() {
-    double sum = 0;
-    for (int i = 0; i < 12; ++i) sum += uniform();
-    return sum - 6;
-}
 
 std::vector<std::int16_t> makePhantom(const PhantomSpec& s) {
     if (s.columns < 1 || s.rows < 1 || std::int64_t{s.columns} * s.rows > (std::int64_t{1} << 26))
@@ -50,7 +21,7 @@ std::vector<std::int16_t> makePhantom(const PhantomSpec& s) {
         throw AppError("--sigma must be a positive number of pixels.");
     const std::size_t n = static_cast<std::size_t>(s.columns) * s.rows;
     std::vector<double> v(n, 0.0);
-    PortableRandom random(s.seed);
+    SeededRandom random(s.seed);
     if (s.kind == "point") {
         const double cx = s.centreX >= 0 ? s.centreX : s.columns / 2;
         const double cy = s.centreY >= 0 ? s.centreY : s.rows / 2;

@@ -6,21 +6,6 @@
 
 namespace ctiq::cli {
 
-// A small, portable random source: the same numbers for a seed on every machine.
-class PortableRandom {
-  public:
-    explicit PortableRandom(std::uint64_t seed);
-    // Uniform in [0, 1) with 53 random bits.
-    double uniform();
-    // Approximately standard normal: the sum of 12 uniforms minus 6 (variance exactly 1). Only
-    // additions, so the result does not depend on a maths library.
-    double gaussian();
-
-  private:
-    std::uint64_t next();
-    std::uint64_t state_;
-};
-
 struct PhantomSpec {
     std::string kind = "uniform";  // point, noise, uniform, disk
     std::int32_t columns = 256, rows = 256;

@@ -11,12 +11,14 @@
 #include "image/roi_block.h"
 #include "load/headless_load.h"
 #include "mtf/lsf.h"
+#include "mtf/measurement.h"
 #include "mtf/roi_table.h"
 #include "mtf/table_analysis.h"
 #include "viewer/load_placement.h"
 #include "viewer/render.h"
 #include "viewer/roi_statistics.h"
 #include "wiener/spectrum.h"
+#include "wiener/summary.h"
 
 namespace ctiq::cli {
 namespace {
@@ -79,17 +81,6 @@ double bandMean(const SpectrumResult& r, double from, double to, F f) {
     return sum / count;
 }
 
-double hammingPowerFactor(int n) {
-    double weights = 0, squares = 0;
-    for (int t = 0; t < n; ++t) {
-        const double w = 0.54 - 0.46 * std::cos(6.2831852 * t / (n - 1));
-        weights += w;
-        squares += w * w;
-    }
-    const double g = (n - 1) / weights;
-    return g * g * squares / n;
-}
-
 }  // namespace
 
 int runSelftest(std::ostream& out) {
@@ -108,7 +99,8 @@ int runSelftest(std::ostream& out) {
     requireBlockInside(spot.roi.block, spot.image.layout, spot.image.bytes.size());
     const PixelTable table = roiPixelTable(spot.image.bytes.data(), spot.image.layout,
                                            spot.roi.block, spot.roi.frame, spot.image.valueRule());
-    const MtfResult mtf = computeMtf(table, LsfDirection::X, tableMaximum(table), 24, 1, spacing);
+    const MtfResult mtf =
+        measurePointMtf(table, LsfDirection::X, tableMaximum(table), 24, 1, spacing).result;
     const double sigmaMm = point.sigma * spacing;
     const int n = static_cast<int>(mtf.mtfAbs.size());
     for (int k = 4; k <= n / 4; k += 4) {
@@ -132,7 +124,7 @@ int runSelftest(std::ostream& out) {
         roiPixelTable(exponential.image.bytes.data(), exponential.image.layout,
                       exponential.roi.block, exponential.roi.frame, exponential.image.valueRule());
     const MtfResult cuspMtf =
-        computeMtf(cuspTable, LsfDirection::X, tableMaximum(cuspTable), 24, 1, spacing);
+        measurePointMtf(cuspTable, LsfDirection::X, tableMaximum(cuspTable), 24, 1, spacing).result;
     const int m = static_cast<int>(cuspMtf.mtfAbs.size());
     for (int k = 8; k <= m / 4; k += 8) {
         const double f = static_cast<double>(binFrequency(k, m, spacing));

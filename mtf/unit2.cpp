@@ -35,6 +35,7 @@
 #include "common/ui/up_down.h"
 #include "common/ui/viewer_link.h"
 #include "mtf/combined.h"
+#include "mtf/measurement.h"
 #include "mtf/pixel_grid.h"
 #include "mtf/reliability.h"
 #include "mtf/summary.h"
@@ -446,13 +447,14 @@ void TForm2::computeLsf(LsfDirection direction) {
     const std::int32_t lines = intIn(EditYL);
     const std::int32_t bumps = intIn(EditGeta);
     const long double spacing = floatIn(EditPxlSpc);
-    MtfResult r;
+    PointMtf measured;
     try {
-        r = computeMtf(pixelTable(), direction, {MaxCol, MaxRow}, lines, bumps, spacing);
+        measured = measurePointMtf(pixelTable(), direction, {MaxCol, MaxRow}, lines, bumps, spacing);
     } catch (const AppError&) {
         clearResults();  // the old results belong to other parameters
         throw;
     }
+    const MtfResult& r = measured.result;
     const auto n = static_cast<std::int32_t>(r.raw.size());
     std::copy(r.raw.begin(), r.raw.end(), RawLsf.begin());
     NData = n;
@@ -463,14 +465,11 @@ void TForm2::computeLsf(LsfDirection direction) {
         EditWork4->setToolTip(
             q("Full width at half maximum of the LSF, in mm: " + halfWidthText(r.width).substr(5)));
     }
-    // The figures with the flags that qualify them; the flags' texts in the tooltip.
-    const MtfAssessment assessment = assessMtf(pixelTable(), direction, {MaxCol, MaxRow}, lines, r,
-                                               static_cast<double>(spacing));
-    // The summary's FWHM between the samples (HWHM= above keeps the walk between samples).
-    const double fineFwhm = n > 0 ? static_cast<double>(spacing) * fineHalfWidthSamples(r.lsf) : 0;
-    LabelMtfSummary->setText(q(mtfSummaryLine(summarizeMtf(r.mtfAbs, spacing, fineFwhm)) +
-                               flagCodesSuffix(assessment.flags)));
-    LabelMtfSummary->setToolTip(q(flagTexts(assessment.flags)));
+    // The figures with the flags that qualify them; the flags' texts in the tooltip. The
+    // summary's FWHM lies between the samples (HWHM= above keeps the walk between samples).
+    LabelMtfSummary->setText(
+        q(mtfSummaryLine(measured.summary) + flagCodesSuffix(measured.assessment.flags)));
+    LabelMtfSummary->setToolTip(q(flagTexts(measured.assessment.flags)));
     std::copy(r.lsf.begin(), r.lsf.end(), Lsf.begin());
     NLsf = n;
     NMtf = n;

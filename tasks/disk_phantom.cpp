@@ -6,7 +6,7 @@
 #include <numbers>
 
 #include "common/app_error.h"
-#include "tasks/seeded_noise.h"
+#include "common/seeded_random.h"
 
 namespace ctiq::tasks {
 namespace {
@@ -104,7 +104,7 @@ std::vector<double> makeDiskPhantom(const DiskPhantomSpec& s) {
     if (!(std::isfinite(s.noiseSd) && s.noiseSd >= 0))
         throw AppError("The noise SD must be zero or positive.");
     std::vector<double> v(static_cast<std::size_t>(s.columns) * s.rows);
-    SeededNoise noise(s.seed);
+    SeededRandom noise(s.seed);
     for (std::int32_t r = 0; r < s.rows; ++r)
         for (std::int32_t c = 0; c < s.columns; ++c) {
             const double distance = std::hypot(c - s.centreX, r - s.centreY);

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "common/seeded_random.h"
 #include "load/headless_load.h"
 #include "tests/support/test_files.h"
 
@@ -11,8 +12,8 @@ namespace ctiq::cli {
 namespace {
 
 // Neighbouring seeds give unrelated noise (seed s + 1 once gave seed s's numbers shifted by one).
-TEST(PortableRandom, NeighbouringSeedsAreUnrelated) {
-    PortableRandom a(1), b(2);
+TEST(SeededRandom, NeighbouringSeedsAreUnrelated) {
+    SeededRandom a(1), b(2);
     std::vector<double> x(10000), y(10000);
     for (std::size_t i = 0; i < x.size(); ++i) x[i] = a.gaussian(), y[i] = b.gaussian();
     for (int shift : {0, 1}) {
@@ -22,13 +23,13 @@ TEST(PortableRandom, NeighbouringSeedsAreUnrelated) {
     }
 }
 
-TEST(PortableRandom, SameNumbersForASeedEverywhere) {
+TEST(SeededRandom, SameNumbersForASeedEverywhere) {
     // Pinned (splitmix64 from the mixed seed, computed independently in Python): a change here
     // changes every phantom.
-    PortableRandom random(1);
+    SeededRandom random(1);
     EXPECT_EQ(random.uniform(), 0.5631175988272692);
     EXPECT_EQ(random.uniform(), 0.732927118690441);
-    PortableRandom gaussians(7);
+    SeededRandom gaussians(7);
     double sum = 0, squares = 0;
     for (int i = 0; i < 100000; ++i) {
         const double g = gaussians.gaussian();

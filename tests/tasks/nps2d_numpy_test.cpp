@@ -5,7 +5,7 @@
 #include <string>
 
 #include "tasks/nps2d.h"
-#include "tasks/seeded_noise.h"
+#include "common/seeded_random.h"
 
 namespace ctiq::tasks {
 namespace {
@@ -14,7 +14,7 @@ namespace {
 // with integer steps from the seeded noise, so both sides hold the very same values.
 std::vector<double> caseImage(const std::string& name, std::uint64_t seed) {
     constexpr std::int32_t size = 512;
-    SeededNoise noise(seed);
+    SeededRandom noise(seed);
     std::vector<double> g(size * size);
     for (double& v : g) v = noise.gaussian();
     auto rounded = [](double v) { return std::floor(v + 0.5); };

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "tasks/image_view.h"
-#include "tasks/seeded_noise.h"
+#include "common/seeded_random.h"
 
 namespace ctiq::tasks::test {
 
@@ -25,7 +25,7 @@ struct Slice {
 inline Slice whiteNoise(std::int32_t columns, std::int32_t rows, double sd, std::uint64_t seed,
                         double mean = 0) {
     Slice s{std::vector<double>(static_cast<std::size_t>(columns) * rows), columns, rows};
-    SeededNoise noise(seed);
+    SeededRandom noise(seed);
     for (double& v : s.samples) v = mean + sd * noise.gaussian();
     return s;
 }

@@ -8,7 +8,7 @@
 
 #include "common/app_error.h"
 #include "tasks/disk_phantom.h"
-#include "tasks/seeded_noise.h"
+#include "common/seeded_random.h"
 
 namespace ctiq::tasks {
 namespace {
@@ -37,7 +37,7 @@ std::vector<std::vector<double>> slicesOf(const Insert& insert, double trueX = k
     std::vector<std::vector<double>> out;
     for (int k = 0; k < insert.slices; ++k) {
         std::vector<double> v = clean;
-        SeededNoise noise(100 + k);
+        SeededRandom noise(100 + k);
         if (insert.noiseSd > 0)
             for (double& x : v) x += insert.noiseSd * noise.gaussian();
         out.push_back(std::move(v));

@@ -2,15 +2,16 @@
 
 #include <cstdint>
 
-namespace ctiq::tasks {
+namespace ctiq {
 
-// Reproducible Gaussian noise: the same numbers for a seed on every machine and compiler.
-// splitmix64 (each seed mixed first, so neighbouring seeds give unrelated streams), and a normal
-// deviate as the sum of 12 uniforms minus 6: variance exactly 1, only additions, no maths library.
-// The same stream as ctiq-cli's phantoms draw for the same seed.
-class SeededNoise {
+// Reproducible random numbers: the same for a seed on every machine and compiler (the phantoms,
+// the task images, the tests). splitmix64, each seed mixed before it becomes the state: taken as
+// it was, seed s + 1 gave seed s's numbers shifted by one, and its noise images were 92 %
+// correlated with those of seed s. A normal deviate is the sum of 12 uniforms minus 6: variance
+// exactly 1, only additions, no maths library.
+class SeededRandom {
   public:
-    explicit SeededNoise(std::uint64_t seed) : state_(mix(seed ^ 0x6A09E667F3BCC909ULL)) {}
+    explicit SeededRandom(std::uint64_t seed) : state_(mix(seed ^ 0x6A09E667F3BCC909ULL)) {}
 
     // Uniform in [0, 1) with 53 random bits.
     double uniform() {
@@ -32,4 +33,4 @@ class SeededNoise {
     std::uint64_t state_;
 };
 
-}  // namespace ctiq::tasks
+}  // namespace ctiq
