@@ -6,7 +6,7 @@
 #include "app/window_wiring.h"
 #include "common/language.h"
 #include "common/version.h"
-#include "mtf/unit2.h"
+#include "mtf/mtf_window.h"
 #include "viewer/unit1.h"
 #include "wiener/unit3.h"
 
@@ -37,7 +37,7 @@ int main(int argc, char* argv[]) {
 
     // Created in this order; the viewer is the main window, the analysis windows start hidden.
     ctiq::TForm1 form1;
-    ctiq::TForm2 form2;
+    ctiq::MtfWindow form2;
     ctiq::TForm3 form3;
     ctiq::wireWindows(form1, form2, form3);
     form1.show();

@@ -4,17 +4,17 @@
 
 #include "common/ui/guarded.h"
 #include "mtf/roi_table.h"
-#include "mtf/unit2.h"
+#include "mtf/mtf_window.h"
 #include "viewer/unit1.h"
 #include "wiener/unit3.h"
 
 namespace ctiq {
 
-void wireWindows(TForm1& viewer, TForm2& mtfWindow, TForm3& spectrumWindow) {
+void wireWindows(TForm1& viewer, MtfWindow& mtfWindow, TForm3& spectrumWindow) {
     mtfWindow.setViewer(&viewer);
     spectrumWindow.setViewer(&viewer);
     TForm1* const v = &viewer;
-    TForm2* const mtf = &mtfWindow;
+    MtfWindow* const mtf = &mtfWindow;
     TForm3* const spectrum = &spectrumWindow;
     auto showMtf = [mtf] {
         mtf->show();

@@ -33,7 +33,7 @@
 
 #include "common/number_text.h"
 #include "common/ui/radio_group.h"
-#include "mtf/unit2.h"
+#include "mtf/mtf_window.h"
 #include "tests/support/dicom_builder.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/test_files.h"
@@ -73,7 +73,7 @@ std::string crlf(QString text) {
 
 class CliAgainstWindows : public test::WindowTest {
   protected:
-    TForm2& form2 = mtfWindow;
+    MtfWindow& form2 = mtfWindow;
     TForm3& form3 = spectrumWindow;
 
     std::string copy(const std::string& relative, const std::string& name) {
@@ -128,16 +128,16 @@ TEST_F(CliAgainstWindows, MtfMemosOfThePointPhantom) {
     viewer.EditROISizeY->setText("64");
     viewer.ButtonDisp->click();
     viewer.ButtonToTable->click();
-    form2.FormActivate();
-    form2.ButtonCalMTF->click();
+    form2.onActivated();
+    form2.calculateButton->click();
     ASSERT_TRUE(dialogs->errors.empty());
     const QStringList common = {"--mode", "16bit", "--roi", "128,128,64,64",
                                 QString::fromStdString(path)};
-    EXPECT_EQ(cli(QStringList{"mtf"} + common).out, crlf(form2.MemoMTF->toPlainText()));
+    EXPECT_EQ(cli(QStringList{"mtf"} + common).out, crlf(form2.mtfMemo->toPlainText()));
     EXPECT_EQ(cli(QStringList{"mtf", "--table", "lsf"} + common).out,
-              crlf(form2.MemoLSF->toPlainText()));
+              crlf(form2.lsfMemo->toPlainText()));
     // The window shows four significant digits; its tooltip and ctiq-cli the whole figure.
-    const std::string tip = form2.EditWork4->toolTip().toStdString();
+    const std::string tip = form2.halfWidthField->toolTip().toStdString();
     EXPECT_EQ(cli(QStringList{"mtf", "--table", "width"} + common).out,
               "HWHM=" + tip.substr(tip.rfind(' ') + 1) + "\r\n");
 }

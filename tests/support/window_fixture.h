@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/window_wiring.h"
-#include "mtf/unit2.h"
+#include "mtf/mtf_window.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/test_files.h"
 #include "viewer/unit1.h"
@@ -22,7 +22,7 @@ class WindowTest : public ::testing::Test {
   protected:
     ScopedScriptedDialogs dialogs;
     TForm1 viewer;
-    TForm2 mtfWindow;
+    MtfWindow mtfWindow;
     TForm3 spectrumWindow;
     TempFolder folder;
 

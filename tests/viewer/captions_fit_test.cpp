@@ -98,7 +98,7 @@ TEST(Captions, EnglishReadersReadEnglishAndEveryCaptionFits) {
         useEnglish(english);
         test::ScopedScriptedDialogs dialogs;
         TForm1 viewer;
-        TForm2 mtfWindow;
+        MtfWindow mtfWindow;
         TForm3 spectrumWindow;
         for (QWidget* window :
              std::initializer_list<QWidget*>{&viewer, &mtfWindow, &spectrumWindow}) {
@@ -157,7 +157,7 @@ TEST_P(LargerFont, EveryCaptionFitsAndTheSmallestSizeHidesNothing) {
     enlargeTheFont();
     test::ScopedScriptedDialogs dialogs;
     TForm1 viewer;
-    TForm2 mtfWindow;
+    MtfWindow mtfWindow;
     TForm3 spectrumWindow;
     for (QWidget* window : std::initializer_list<QWidget*>{&viewer, &mtfWindow, &spectrumWindow})
         EXPECT_EQ(window->size(), window->minimumSize());  // they start at their smallest
@@ -178,7 +178,7 @@ TEST_P(LargerFont, EveryCaptionFitsAndTheSmallestSizeHidesNothing) {
 TEST_P(LargerFont, TheWindowsFollowAFontChangeWhileOpen) {
     test::ScopedScriptedDialogs dialogs;
     TForm1 viewer;
-    TForm2 mtfWindow;
+    MtfWindow mtfWindow;
     TForm3 spectrumWindow;
     const std::initializer_list<QWidget*> windows{&viewer, &mtfWindow, &spectrumWindow};
     std::vector<QSize> first;

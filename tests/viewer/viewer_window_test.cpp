@@ -17,7 +17,7 @@
 
 #include "common/language.h"
 #include "common/ui/radio_group.h"
-#include "mtf/unit2.h"
+#include "mtf/mtf_window.h"
 #include "tests/support/dicom_builder.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/test_files.h"

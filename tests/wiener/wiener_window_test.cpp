@@ -20,7 +20,7 @@
 #include <random>
 
 #include "common/ui/radio_group.h"
-#include "mtf/unit2.h"
+#include "mtf/mtf_window.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/test_files.h"
 #include "tests/support/window_fixture.h"
@@ -34,7 +34,7 @@ namespace {
 class WienerWindow : public test::WindowTest {
   protected:
     TForm3& form = spectrumWindow;
-    TForm2& form2 = mtfWindow;
+    MtfWindow& form2 = mtfWindow;
 
     std::string loadNoise(const std::string& name, int size, unsigned seed) {
         std::mt19937 random(seed);

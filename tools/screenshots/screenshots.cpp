@@ -12,7 +12,7 @@
 #include "common/language.h"
 #include "common/ui/dialogs.h"
 #include "common/ui/radio_group.h"
-#include "mtf/unit2.h"
+#include "mtf/mtf_window.h"
 #include "viewer/unit1.h"
 #include "wiener/unit3.h"
 
@@ -57,7 +57,7 @@ int main(int argc, char* argv[]) {
     auto* dialogs = new ListedDialogs;
     ctiq::setDialogs(std::unique_ptr<ctiq::Dialogs>(dialogs));
     ctiq::TForm1 form1;
-    ctiq::TForm2 form2;
+    ctiq::MtfWindow form2;
     ctiq::TForm3 form3;
     ctiq::wireWindows(form1, form2, form3);
     form1.show();
@@ -79,9 +79,9 @@ int main(int argc, char* argv[]) {
     settle();
     form1.ButtonToTable->click();
     settle();
-    form2.FormActivate();
-    form2.ButtonCalMTF->click();
-    form2.PageControl1->setCurrentIndex(2);
+    form2.onActivated();
+    form2.calculateButton->click();
+    form2.pages->setCurrentIndex(2);
     settle();
     form2.grab().save(out + "mtf.png");
 
