@@ -27,7 +27,7 @@ void wireWindows(TForm1& viewer, MtfWindow& mtfWindow, TForm3& spectrumWindow) {
     QObject::connect(v, &TForm1::roiHandedToMtf, mtf, [v, mtf, showMtf](const RoiHandOff& roi) {
         guarded(v, [&] {
             mtf->receiveRoi(roiPixelTable(roi.data, roi.image, roi.block, roi.frame, roi.rule),
-                            roi.spacing, roi.block.nc);
+                            roi.spacing, roi.block.nc, roi.source);
             showMtf();
         });
     });

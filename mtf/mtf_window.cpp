@@ -263,7 +263,8 @@ void MtfWindow::connectHandlers() {
     connectClick(lsfToMemoButton, &QPushButton::clicked, this, &MtfWindow::lsfToMemoClicked);
     connectClick(mtfToMemoButton, &QPushButton::clicked, this, &MtfWindow::mtfToMemoClicked);
     connectClick(drawDataButton, &QPushButton::clicked, this, &MtfWindow::drawDataClicked);
-    connect(dataCountField, &QLineEdit::textEdited, this, [this] { dataCountIsDefault_ = false; });
+    connect(dataCountField, &QLineEdit::textEdited, this,
+            [this] { session_.dataCountIsDefault = false; });
     connectClick(drawGridButton, &QPushButton::clicked, this, &MtfWindow::drawGridClicked);
     connectClick(toViewerButton, &QPushButton::clicked, this, &MtfWindow::toViewerClicked);
     lineCountSpinner->onClick = [this] { lineCountStepped(); };
@@ -297,8 +298,10 @@ void MtfWindow::setPixelTable(PixelTable table) {
     tableFilled_ = true;
 }
 
-void MtfWindow::receiveRoi(PixelTable table, const QString& spacing, std::int32_t roiWidth) {
+void MtfWindow::receiveRoi(PixelTable table, const QString& spacing, std::int32_t roiWidth,
+                           const QString& source) {
     setPixelTable(std::move(table));
+    session_.newTable(source.toStdString());
     lsfSeries->clear();
     mtfSeries->clear();
     nyquistSeries->clear();
@@ -307,13 +310,17 @@ void MtfWindow::receiveRoi(PixelTable table, const QString& spacing, std::int32_
     const QString width = q(IntToStr(roiWidth));
     for (QLineEdit* e : {mtfTickCountField, lsfTickCountField}) e->setText(width);
     setDataCountSilently(roiWidth);
-    dataCountIsDefault_ = true;
+    session_.dataCountIsDefault = true;
     halfWidthField->clear();  // the half width of the previous table
     directionGroup->setItemIndex(0);
 }
 
 const PixelTable& MtfWindow::pixelTable() const {
     return pixelGrid->pixelModel()->table();
+}
+
+std::string MtfWindow::memoName() const {
+    return session_.tableSource.empty() ? viewerFileName() : session_.tableSource;
 }
 
 std::string MtfWindow::viewerFileName() const {
@@ -330,12 +337,11 @@ bool MtfWindow::showingMtf() const {
 
 void MtfWindow::onActivated() {
     const PixelTable& table = pixelTable();
-    dataCount = table.colCount() - 1;
+    session_.dataCount = table.colCount() - 1;
     // Before the first hand-off the table is empty and there is no maximum to look for.
     if (tableFilled_) {
         const CellPosition maximum = tableMaximum(table);
-        maxColumn = maximum.column;
-        maxRow = maximum.row;
+        session_.maximum = maximum;
     }
     if (viewer_) {
         imageColumnsField->setText(viewer_->fieldText(ViewerField::ImgSizeX));
@@ -345,53 +351,52 @@ void MtfWindow::onActivated() {
 
 void MtfWindow::selectWholeTable() {
     const PixelTable& table = pixelTable();
-    selection = {1, 1, table.colCount() - 1, table.rowCount() - 1};
-    if (selection.right >= 1 && selection.bottom >= 1) pixelGrid->selectCells(selection);
+    session_.selection = {1, 1, table.colCount() - 1, table.rowCount() - 1};
+    if (session_.selection.right >= 1 && session_.selection.bottom >= 1) pixelGrid->selectCells(session_.selection);
 }
 
 void MtfWindow::gridMouseDown() {
-    selection = pixelGrid->selectionRect();
-    selecting = 1;
+    session_.selection = pixelGrid->selectionRect();
+    session_.selecting = true;
 }
 
 void MtfWindow::gridMouseMove() {
-    if (selecting <= 0) return;
+    if (!session_.selecting) return;
     const CellRect grid = pixelGrid->selectionRect();
-    selection.right = grid.right;
-    selection.bottom = grid.bottom;
-    statusPanels[0]->setText(q(IntToStr(selection.right) + "  " + IntToStr(selection.bottom)));
+    session_.selection.right = grid.right;
+    session_.selection.bottom = grid.bottom;
+    statusPanels[0]->setText(q(IntToStr(session_.selection.right) + "  " + IntToStr(session_.selection.bottom)));
 }
 
 void MtfWindow::gridMouseUp() {
     const CellRect grid = pixelGrid->selectionRect();
-    selection.right = grid.right;
-    selection.bottom = grid.bottom;
-    statusPanels[0]->setText(q(IntToStr(selection.right) + "  " + IntToStr(selection.bottom)));
-    selecting = 0;
+    session_.selection.right = grid.right;
+    session_.selection.bottom = grid.bottom;
+    statusPanels[0]->setText(q(IntToStr(session_.selection.right) + "  " + IntToStr(session_.selection.bottom)));
+    session_.selecting = false;
 }
 
 void MtfWindow::showCellStatistics(std::int32_t firstCol, std::int32_t lastCol, std::int32_t firstRow,
                       std::int32_t lastRow) {
     const CellStatistics s = cellStatistics(pixelTable(), {firstCol, firstRow, lastCol, lastRow});
     meanField->setText(q(FloatToStr(s.mean)));
-    maxColumn = s.maxAt.column;
-    maxRow = s.maxAt.row;
+    session_.maximum = s.maxAt;
     sdField->setText(q(FloatToStr(s.sd)));
     maxField->setText(q(FloatToStr(s.max)));
     minField->setText(q(FloatToStr(s.min)));
-    maxRowField->setText(q(IntToStr(maxRow)));
-    maxColumnField->setText(q(IntToStr(maxColumn)));
+    maxRowField->setText(q(IntToStr(s.maxAt.row)));
+    maxColumnField->setText(q(IntToStr(s.maxAt.column)));
 }
 
 void MtfWindow::copySelectionClicked() {
-    statusPanels[1]->setText(q(IntToStr(selection.right) + "  " + IntToStr(selection.bottom)));
-    QGuiApplication::clipboard()->setText(q(selectionText(pixelTable(), selection)));
-    showCellStatistics(selection.left, selection.right, selection.top, selection.bottom);
+    statusPanels[1]->setText(q(IntToStr(session_.selection.right) + "  " + IntToStr(session_.selection.bottom)));
+    QGuiApplication::clipboard()->setText(q(selectionText(pixelTable(), session_.selection)));
+    showCellStatistics(session_.selection.left, session_.selection.right, session_.selection.top, session_.selection.bottom);
 }
 
 void MtfWindow::copySelectedLinesClicked() {
-    statusPanels[1]->setText(q(IntToStr(selection.right) + "  " + IntToStr(selection.bottom)));
-    QGuiApplication::clipboard()->setText(q(selectionLinesText(pixelTable(), selection)));
+    statusPanels[1]->setText(q(IntToStr(session_.selection.right) + "  " + IntToStr(session_.selection.bottom)));
+    QGuiApplication::clipboard()->setText(q(selectionLinesText(pixelTable(), session_.selection)));
 }
 
 void MtfWindow::copyAllClicked() {
@@ -411,7 +416,6 @@ void MtfWindow::setLineCountText(const QString& newText) {
 void MtfWindow::calculateClicked() {
     setLineCountText(QString::number(lineCountSpinner->position()));
     if (lineCountSpinner->position() > 0) {
-        std::fill_n(Lsf.begin(), std::clamp(NLsf, 0, kMaxLsfLength), 0.0);
         if (directionGroup->itemIndex() == 0) measure(LsfDirection::X);
         if (directionGroup->itemIndex() == 1) measure(LsfDirection::Y);
     }
@@ -431,7 +435,6 @@ void MtfWindow::lineCountEdited() {
     lineCountSpinner->setPosition(intIn(lineCountField));
     setLineCountText(QString::number(lineCountSpinner->position()));
     if (lineCountSpinner->position() > 0) {
-        std::fill_n(Lsf.begin(), std::clamp(NLsf, 0, kMaxLsfLength), 0.0);
         if (directionGroup->itemIndex() == 0) measure(LsfDirection::X);
         if (directionGroup->itemIndex() == 1) measure(LsfDirection::Y);
     }
@@ -443,22 +446,22 @@ void MtfWindow::lineCountEdited() {
 
 void MtfWindow::measure(LsfDirection direction) {
     selectWholeTable();
-    lsfSpacing = requirePixelSpacing(floatIn(spacingField), "P.Spacing");
+    const double spacing = requirePixelSpacing(floatIn(spacingField), "P.Spacing");
     const std::int32_t lines = intIn(lineCountField);
     const std::int32_t bumps = intIn(psfWidthField);
-    const long double spacing = floatIn(spacingField);
-    PointMtf measured;
     try {
-        measured = measurePointMtf(pixelTable(), direction, {maxColumn, maxRow}, lines, bumps, spacing);
+        session_.measured = MtfSession::Measurement{
+            measurePointMtf(pixelTable(), direction, session_.maximum, lines, bumps,
+                            floatIn(spacingField)),
+            spacing, session_.tableSource.empty() ? viewerFileName() : session_.tableSource};
     } catch (const AppError&) {
         clearResults();  // the old results belong to other parameters
         throw;
     }
+    const PointMtf& measured = session_.measured->mtf;
     const MtfResult& r = measured.result;
-    const auto n = static_cast<std::int32_t>(r.raw.size());
-    std::copy(r.raw.begin(), r.raw.end(), RawLsf.begin());
-    dataCount = n;
-    std::copy(r.lsf.begin(), r.lsf.end(), WorkLsf.begin());
+    const std::int32_t n = session_.measuredLength();
+    session_.dataCount = n;
     if (n > 0) {
         // Four significant digits to read; the whole number in the tooltip (and in ctiq-cli).
         halfWidthField->setText(q("HWHM=" + significantText(r.width, 4)));
@@ -470,14 +473,7 @@ void MtfWindow::measure(LsfDirection direction) {
     summaryLabel->setText(
         q(mtfSummaryLine(measured.summary) + flagCodesSuffix(measured.assessment.flags)));
     summaryLabel->setToolTip(q(flagTexts(measured.assessment.flags)));
-    std::copy(r.lsf.begin(), r.lsf.end(), Lsf.begin());
-    NLsf = n;
-    NMtf = n;
-    std::copy(r.spectrum.re.begin(), r.spectrum.re.end(), DftRe.begin());
-    std::copy(r.spectrum.im.begin(), r.spectrum.im.end(), DftIm.begin());
-    std::copy(r.mtfAbs.begin(), r.mtfAbs.end(), MtfAbs.begin());
-    // "Data#" follows the computed length until the user types a count of their own.
-    if (dataCountIsDefault_) setDataCountSilently(n);
+    if (session_.dataCountIsDefault) setDataCountSilently(n);
     // Both memos before any chart, so a chart that cannot be drawn leaves no memo stale.
     mtfToMemoClicked();
     lsfToMemoClicked();
@@ -489,7 +485,8 @@ void MtfWindow::setDataCountSilently(std::int32_t n) {
 }
 
 void MtfWindow::clearResults() {
-    NLsf = NMtf = NDisp = 0;
+    session_.measured.reset();
+    session_.shown = {};
     lsfMemo->clear();
     mtfMemo->clear();
     halfWidthField->clear();
@@ -501,39 +498,34 @@ void MtfWindow::clearResults() {
 
 void MtfWindow::lsfToMemoClicked() {
     lsfMemo->clear();
-    const std::vector<double> lsf(Lsf.begin(), Lsf.begin() + std::clamp(NLsf, 0, kMaxLsfLength));
-    lsfMemo->setPlainText(crlfForDisplay(lsfMemoText(viewerFileName(), lsf, lsfSpacing)));
+    const auto& m = session_.measured;
+    lsfMemo->setPlainText(crlfForDisplay(
+        m ? lsfMemoText(m->source, m->mtf.result.lsf, m->spacing) : lsfMemoText(memoName(), {}, 0)));
 }
 
 void MtfWindow::mtfToMemoClicked() {
     mtfMemo->clear();
-    const std::vector<double> mtf(MtfAbs.begin(),
-                                  MtfAbs.begin() + std::clamp(NMtf, 0, kMaxLsfLength));
-    mtfMemo->setPlainText(crlfForDisplay(mtfMemoText(viewerFileName(), mtf, lsfSpacing)));
+    const auto& m = session_.measured;
+    mtfMemo->setPlainText(crlfForDisplay(m ? mtfMemoText(m->source, m->mtf.result.mtfAbs, m->spacing)
+                                           : mtfMemoText(memoName(), {}, 0)));
 }
 
 void MtfWindow::drawDataClicked() {
     std::int32_t n = intIn(dataCountField);
     const bool lsf = showingLsf(), mtf = showingMtf();
-    if ((lsf && NLsf <= 0) || (mtf && NMtf <= 0)) {  // nothing computed yet: an empty chart
-        NDisp = 0;
+    const auto& m = session_.measured;
+    if (!m && (lsf || mtf)) {  // nothing computed yet: an empty chart
+        session_.shown = {};
         plotChart();
         return;
     }
     // The LSF page plots the points that exist; the MTF page refuses more than were computed.
-    if (lsf) n = std::clamp(n, 0, std::clamp(NLsf, 0, kMaxLsfLength));
-    if (mtf) requireDataCount(n, NMtf, "MTF");
-    dataCount = n;
-    if (lsf || mtf) {
-        const Samples& values = lsf ? Lsf : MtfAbs;
-        const std::vector<double> computed(values.begin(), values.begin() + (lsf ? NLsf : NMtf));
-        const PlotPoints points =
-            lsf ? lsfPlotPoints(computed, n, lsfSpacing) : mtfPlotPoints(computed, n, lsfSpacing);
-        NDisp = static_cast<std::int32_t>(points.x.size());
-        std::copy(points.x.begin(), points.x.end(), PlotX.begin());
-        std::copy(points.y.begin(), points.y.end(), PlotY.begin());
-        std::copy(computed.begin(), computed.begin() + n, WorkLsf.begin());
-    }
+    const std::int32_t computed = session_.measuredLength();
+    if (lsf) n = std::clamp(n, 0, computed);
+    if (mtf) requireDataCount(n, computed, "MTF");
+    session_.dataCount = n;
+    if (lsf) session_.shown = lsfPlotPoints(m->mtf.result.lsf, n, m->spacing);
+    if (mtf) session_.shown = mtfPlotPoints(m->mtf.result.mtfAbs, n, m->spacing);
     plotChart();
 }
 
@@ -541,22 +533,26 @@ void MtfWindow::plotChart() {
     QLineSeries* series = showingLsf() ? lsfSeries : showingMtf() ? mtfSeries : nullptr;
     if (!series) return;
     QList<QPointF> points;
-    points.reserve(NDisp);
+    const std::vector<double>& px = session_.shown.x;
+    const std::vector<double>& py = session_.shown.y;
+    const auto shown = static_cast<qsizetype>(std::min(px.size(), py.size()));
+    points.reserve(shown);
     double yMin = 0, yMax = 0;
-    for (std::int32_t i = 0; i < NDisp; ++i) {
-        points.append(QPointF(PlotX[i], PlotY[i]));
-        yMin = i == 0 ? PlotY[i] : std::min(yMin, PlotY[i]);
-        yMax = i == 0 ? PlotY[i] : std::max(yMax, PlotY[i]);
+    for (qsizetype i = 0; i < shown; ++i) {
+        points.append(QPointF(px[i], py[i]));
+        yMin = i == 0 ? py[i] : std::min(yMin, py[i]);
+        yMax = i == 0 ? py[i] : std::max(yMax, py[i]);
     }
     QChart* chart = series->chart();
     if (chart == mtfChart) {
-        const double nyquist = static_cast<double>(1 / (2 * lsfSpacing));
+        const double spacing = session_.measured ? session_.measured->spacing : 0;
+        const double nyquist = 1 / (2 * spacing);
         nyquistSeries->replace(
-            NDisp > 0 ? QList<QPointF>{{nyquist, yMin}, {nyquist, yMax == yMin ? yMin + 1 : yMax}}
+            shown > 0 ? QList<QPointF>{{nyquist, yMin}, {nyquist, yMax == yMin ? yMin + 1 : yMax}}
                       : QList<QPointF>{});
     }
     series->replace(points);
-    if (NDisp > 0) {
+    if (shown > 0) {
         if (yMax == yMin) yMax = yMin + 1;
         QValueAxis* left = axis(chart, Qt::AlignLeft);
         left->setRange(yMin, yMax);
@@ -564,7 +560,7 @@ void MtfWindow::plotChart() {
         if (chart == mtfChart) left->setTickInterval(tickIntervalFor(yMax - yMin, 0.1, 40));
         if (chart == lsfChart) {
             axis(chart, Qt::AlignBottom)
-                ->setRange(PlotX[0], std::max(PlotX[NDisp - 1], PlotX[0] + 1e-9));
+                ->setRange(px[0], std::max(px[shown - 1], px[0] + 1e-9));
             left->applyNiceNumbers();  // round ticks, the curve inside
         }
     }
@@ -575,7 +571,7 @@ void MtfWindow::drawGridClicked() {
     if (!lsf && !showingMtf()) return;
     QLineEdit* count = lsf ? lsfTickCountField : mtfTickCountField;
     QLineEdit* spacing = lsf ? lsfTickSpacingField : mtfTickSpacingField;
-    if (intOrZero(count) <= 0) count->setText(q(IntToStr(dataCount)));
+    if (intOrZero(count) <= 0) count->setText(q(IntToStr(session_.dataCount)));
     if (!(realOrZero(spacing) > 0)) spacing->setText(lsf ? "10" : "0.1");
     drawTicks();
 }
@@ -585,13 +581,14 @@ void MtfWindow::drawTicks() {
     TickBox* box = lsf ? lsfTicks : mtfTicks;
     const std::int32_t nd = StrToInt(text(lsf ? lsfTickCountField : mtfTickCountField));
     const long double g = StrToFloat(text(lsf ? lsfTickSpacingField : mtfTickSpacingField));
-    lsfSpacing = requirePixelSpacing(floatIn(spacingField), "P.Spacing");
-    if (!lsf && NMtf <= 0) {  // no MTF yet: no frequency axis to mark
+    const double spacing = requirePixelSpacing(floatIn(spacingField), "P.Spacing");
+    const std::int32_t computed = session_.measuredLength();
+    if (!lsf && computed <= 0) {  // no MTF yet: no frequency axis to mark
         box->clearTicks();
         return;
     }
     const long double span =
-        lsf ? nd * static_cast<long double>(lsfSpacing) : nd * binFrequency(1, NMtf, lsfSpacing);
+        lsf ? nd * static_cast<long double>(spacing) : nd * binFrequency(1, computed, spacing);
     box->setTicks(static_cast<double>(span), static_cast<double>(g));
 }
 

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "mtf/lsf.h"
+#include "mtf/mtf_session.h"
 #include "mtf/pixel_table.h"
 
 class QChart;
@@ -42,11 +43,13 @@ class MtfWindow : public QWidget {
     // The viewer's hand-off: the new table replaces the old one.
     void setPixelTable(PixelTable table);
     // "toMTF": the ROI's table, the viewer's pixel spacing text (an empty one counts as 1) and the
-    // ROI width prime the spacing, point count and direction fields.
-    void receiveRoi(PixelTable table, const QString& spacing, std::int32_t roiWidth);
+    // ROI width prime the spacing, point count and direction fields; `source` names the image.
+    void receiveRoi(PixelTable table, const QString& spacing, std::int32_t roiWidth,
+                    const QString& source = {});
     // Empties the memos, the half width and the charts: what no longer belongs to the table.
     void clearResults();
     const PixelTable& pixelTable() const;
+    const MtfSession& session() const { return session_; }
 
     // Handlers.
     void onActivated();
@@ -123,15 +126,6 @@ class MtfWindow : public QWidget {
     QPushButton* drawGridButton;
     QPushButton* toViewerButton;
 
-    // Window state.
-    CellRect selection;
-    std::int32_t selecting = 0;
-    std::int32_t maxColumn = 0, maxRow = 0;
-    std::int32_t dataCount = 0, NLsf = 0, NMtf = 0, NDisp = 0;
-    double lsfSpacing = 0;  // mm: the spacing of the last LSF, for the axes and memos
-    using Samples = std::array<double, kMaxLsfLength>;
-    Samples RawLsf{}, WorkLsf{}, Lsf{}, DftRe{}, DftIm{}, MtfAbs{}, PlotX{}, PlotY{};
-
   protected:
     void changeEvent(QEvent* event) override;
 
@@ -150,11 +144,12 @@ class MtfWindow : public QWidget {
     bool showingLsf() const;
     bool showingMtf() const;
     std::string viewerFileName() const;
+    // The name a memo without a measurement carries: the table's image.
+    std::string memoName() const;
 
     ViewerLink* viewer_ = nullptr;
     std::unique_ptr<GrowingPlaces> places_;
-    // "Data#" holds the count a hand-off or a computation gave it, not one the user typed.
-    bool dataCountIsDefault_ = true;
+    MtfSession session_;
     bool ignoreNextActivation_ = false;
     bool tableFilled_ = false;
 };

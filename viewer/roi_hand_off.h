@@ -20,6 +20,7 @@ struct RoiHandOff {
     IntRect frame;
     SampleValueRule rule;
     QString spacing;
+    QString source;  // the image file, which the MTF window's memos name
 };
 
 }  // namespace ctiq

@@ -238,7 +238,7 @@ void TForm1::ButtonHeaderToCBClick() {
 void TForm1::ButtonToTableClick() {
     const RoiBlock block = checkedRoiBlock();  // reads EditHeader before the table is touched
     emit roiHandedToMtf({ImageStream.data(), ImageStream.size(), storedImage(), block, RoiFrameRect,
-                         sampleRule(), EditPxlSpc->text()});
+                         sampleRule(), EditPxlSpc->text(), fieldText(ViewerField::FileName)});
 }
 
 void TForm1::ButtonSaveBMPClick() {

@@ -81,8 +81,8 @@ TEST_F(MtfWindowScenario, StartsWithItsStoredLayout) {
     // Activating before any hand-off has nothing to search and shows no error.
     form.onActivated();
     EXPECT_TRUE(errors().empty());
-    EXPECT_EQ(form.dataCount, 256);
-    EXPECT_EQ(form.maxColumn, 0);
+    EXPECT_EQ(form.session().dataCount, 256);
+    EXPECT_EQ(form.session().maximum.column, 0);
 }
 
 TEST_F(MtfWindowScenario, HandOffLaysOutTheRoiTable) {
@@ -139,7 +139,7 @@ TEST_F(MtfWindowScenario, CopiesSelectionsAndStatistics) {
     form.copyAllButton->click();
     EXPECT_EQ(clipboard(), v(200, 100) + "\t" + v(200, 102) + "\r\n" + v(202, 100) + "\t" +
                                v(202, 102) + "\r\n");
-    EXPECT_EQ(form.selection, (CellRect{1, 1, 3, 3}));
+    EXPECT_EQ(form.session().selection, (CellRect{1, 1, 3, 3}));
     EXPECT_EQ(field(form.maxRowField), "3");
     form.copySelectionButton->click();  // the same block: the same statistics
     EXPECT_EQ(clipboard(), v(200, 100) + "\t" + v(200, 101) + "\t" + v(200, 102) + "\r\n" +
@@ -152,7 +152,9 @@ TEST_F(MtfWindowScenario, CopiesSelectionsAndStatistics) {
     form.copyAllButton->click();
     EXPECT_EQ(clipboard().substr(0, clipboard().find("\r\n")),
               v(200, 100) + "\t" + v(201, 100) + "\t" + v(202, 100));
-    form.selection = {2, 2, 3, 2};
+    form.pixelGrid->selectCells({2, 2, 3, 2});
+    form.gridMouseDown();
+    form.gridMouseUp();
     form.copySelectedLinesButton->click();
     EXPECT_EQ(clipboard(), v(201, 101) + "\r\n" + v(201, 102) + "\r\n");
     EXPECT_TRUE(errors().empty()) << errors()[0];
@@ -176,13 +178,13 @@ TEST_F(MtfWindowScenario, MouseSelectionFollowsOnlyRightAndBottomEdges) {
     send(QEvent::MouseMove, at(8, 7), Qt::LeftButton);
     EXPECT_EQ(form.statusPanels[0]->text(), "8  7");
     send(QEvent::MouseButtonRelease, at(8, 7), Qt::NoButton);
-    EXPECT_EQ(form.selection, (CellRect{5, 5, 8, 7}));
-    EXPECT_EQ(form.selecting, 0);
+    EXPECT_EQ(form.session().selection, (CellRect{5, 5, 8, 7}));
+    EXPECT_FALSE(form.session().selecting);
     // A drag up and to the left leaves the pressed cell.
     send(QEvent::MouseButtonPress, at(5, 5), Qt::LeftButton);
     send(QEvent::MouseMove, at(2, 2), Qt::LeftButton);
     send(QEvent::MouseButtonRelease, at(2, 2), Qt::NoButton);
-    EXPECT_EQ(form.selection, (CellRect{5, 5, 5, 5}));
+    EXPECT_EQ(form.session().selection, (CellRect{5, 5, 5, 5}));
     EXPECT_EQ(form.statusPanels[2]->text(), "");
 }
 
@@ -196,7 +198,7 @@ TEST_F(MtfWindowScenario, SpinnerRangeAndTypedLineCounts) {
     EXPECT_EQ(field(form.lineCountField), "100");
     form.lineCountSpinner->stepUp();  // at 100 the spinner does not move and starts nothing
     EXPECT_EQ(form.lineCountSpinner->position(), 100);
-    EXPECT_EQ(form.NLsf, 64);
+    EXPECT_EQ(form.session().measuredLength(), 64);
     form.lineCountField->setText("x");
     EXPECT_THROW(form.lineCountEdited(), AppError);
 }
@@ -204,17 +206,18 @@ TEST_F(MtfWindowScenario, SpinnerRangeAndTypedLineCounts) {
 // A point spot in a flat background: the LSF, half width and MTF of the point phantom.
 TEST_F(MtfWindowScenario, PointPhantomMtfMatchesTheAnalyticGaussian) {
     handOffPointPhantom(64, 64);
-    ASSERT_EQ(form.maxColumn, 33);  // stored column 128 = c0 96 + 32: table column 33
+    ASSERT_EQ(form.session().maximum.column, 33);  // stored column 128 = c0 96 + 32: table column 33
     form.calculateButton->click();
     ASSERT_TRUE(errors().empty()) << errors()[0];
-    ASSERT_EQ(form.NMtf, 64);
+    ASSERT_EQ(form.session().measuredLength(), 64);
     const double sigma = 1.2 * 0.5;  // mm
     const std::string memo = form.mtfMemo->toPlainText().toStdString();
     ASSERT_EQ(memo.substr(0, memo.find('\n')),
               "c/mm\t" + viewer.EditFileName->text().toStdString());
     for (int k = 0; k <= 32; ++k) {
         const double f = k / (64 * 0.5);
-        const double mtf = form.MtfAbs[k] / form.MtfAbs[0];
+        const std::vector<double>& abs = form.session().measured->mtf.result.mtfAbs;
+        const double mtf = abs[k] / abs[0];
         EXPECT_NEAR(mtf, std::exp(-2 * std::numbers::pi * std::numbers::pi * sigma * sigma * f * f),
                     0.005)
             << "f = " << f;
@@ -337,7 +340,7 @@ TEST_F(MtfWindowScenario, TheMtfAxisAndDataCountFollowTheTransformLength) {
     form.pages->setCurrentIndex(2);
     form.calculateButton->click();
     ASSERT_TRUE(errors().empty()) << errors()[0];
-    EXPECT_EQ(form.NMtf, 64);
+    EXPECT_EQ(form.session().measuredLength(), 64);
     EXPECT_EQ(field(form.dataCountField), "64");
     form.drawDataButton->click();
     ASSERT_EQ(form.mtfSeries->count(), 32);
@@ -390,6 +393,33 @@ TEST_F(MtfWindowScenario, AFailedCalculationClearsTheOldResults) {
     EXPECT_EQ(field(form.halfWidthField), "");
 }
 
+// A measurement keeps the image it was made from: its memos name that image after the viewer
+// has loaded another, and a new table leaves nothing of the old measurement to plot.
+TEST_F(MtfWindowScenario, AMeasurementKeepsTheImageItCameFrom) {
+    handOffPointPhantom(64, 64);
+    form.calculateButton->click();
+    ASSERT_TRUE(errors().empty()) << errors()[0];
+    load("c 512 512 1.raw", coordinateImage());
+    form.lsfToMemoButton->click();
+    form.mtfToMemoButton->click();
+    for (const QPlainTextEdit* memo : {form.lsfMemo, form.mtfMemo}) {
+        const std::string title = memo->toPlainText().toStdString().substr(0, 200);
+        EXPECT_NE(title.find("point 256 256 0p5.raw"), std::string::npos) << title;
+        EXPECT_EQ(title.find("c 512 512 1.raw"), std::string::npos) << title;
+    }
+    setRoi(256, 256, 64, 64);
+    handOff();
+    EXPECT_FALSE(form.session().measured);
+    form.pages->setCurrentIndex(1);
+    form.drawDataButton->click();
+    EXPECT_EQ(form.lsfSeries->count(), 0);
+    form.lsfToMemoButton->click();
+    // The title alone: no samples of the old image.
+    EXPECT_FALSE(form.lsfMemo->toPlainText().trimmed().contains('\n'))
+        << form.lsfMemo->toPlainText().toStdString();
+    EXPECT_TRUE(errors().empty()) << errors()[0];
+}
+
 TEST_F(MtfWindowScenario, TheBandTakesEachOfItsLinesOnce) {
     handOffPointPhantom(64, 64);
     const PixelTable& table = form.pixelTable();
@@ -400,9 +430,9 @@ TEST_F(MtfWindowScenario, TheBandTakesEachOfItsLinesOnce) {
         // Rows MaxRow - L div 2 .. MaxRow + (L - 1 - L div 2), each once.
         for (int i = 0; i < 64; ++i) {
             double sum = 0;
-            for (int r = form.maxRow - lines / 2; r <= form.maxRow + (lines - 1 - lines / 2); ++r)
+            for (int r = form.session().maximum.row - lines / 2; r <= form.session().maximum.row + (lines - 1 - lines / 2); ++r)
                 sum += static_cast<double>(table.value(i + 1, r));
-            EXPECT_EQ(form.RawLsf[i], sum) << "L = " << lines << ", sample " << i;
+            EXPECT_EQ(form.session().measured->mtf.result.raw[i], sum) << "L = " << lines << ", sample " << i;
         }
     }
 }
