@@ -8,7 +8,7 @@
 #include "common/version.h"
 #include "mtf/mtf_window.h"
 #include "viewer/unit1.h"
-#include "wiener/unit3.h"
+#include "wiener/spectrum_window.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ int main(int argc, char* argv[]) {
     // Created in this order; the viewer is the main window, the analysis windows start hidden.
     ctiq::TForm1 form1;
     ctiq::MtfWindow form2;
-    ctiq::TForm3 form3;
+    ctiq::SpectrumWindow form3;
     ctiq::wireWindows(form1, form2, form3);
     form1.show();
     // The file loads once the window is up, so that a message about it has its window.

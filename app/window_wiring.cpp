@@ -6,16 +6,16 @@
 #include "mtf/roi_table.h"
 #include "mtf/mtf_window.h"
 #include "viewer/unit1.h"
-#include "wiener/unit3.h"
+#include "wiener/spectrum_window.h"
 
 namespace ctiq {
 
-void wireWindows(TForm1& viewer, MtfWindow& mtfWindow, TForm3& spectrumWindow) {
+void wireWindows(TForm1& viewer, MtfWindow& mtfWindow, SpectrumWindow& spectrumWindow) {
     mtfWindow.setViewer(&viewer);
     spectrumWindow.setViewer(&viewer);
     TForm1* const v = &viewer;
     MtfWindow* const mtf = &mtfWindow;
-    TForm3* const spectrum = &spectrumWindow;
+    SpectrumWindow* const spectrum = &spectrumWindow;
     auto showMtf = [mtf] {
         mtf->show();
         mtf->raise();

@@ -39,7 +39,7 @@
 #include "tests/support/test_files.h"
 #include "tests/support/window_fixture.h"
 #include "viewer/unit1.h"
-#include "wiener/unit3.h"
+#include "wiener/spectrum_window.h"
 
 namespace ctiq {
 namespace {
@@ -74,7 +74,7 @@ std::string crlf(QString text) {
 class CliAgainstWindows : public test::WindowTest {
   protected:
     MtfWindow& form2 = mtfWindow;
-    TForm3& form3 = spectrumWindow;
+    SpectrumWindow& form3 = spectrumWindow;
 
     std::string copy(const std::string& relative, const std::string& name) {
         return copyToFolder(relative, name);
@@ -155,14 +155,14 @@ TEST_F(CliAgainstWindows, SpectrumTablesOfTwoNoiseImagesInOneRun) {
     for (const std::string& path : {first, second}) {
         load(path, 1);
         viewer.ButtonToForm3->click();
-        form3.ButtonCal->click();
+        form3.calculateButton->click();
         ASSERT_TRUE(dialogs->errors.empty()) << dialogs->errors[0].toStdString();
-        form3.ButtonResult->click();
+        form3.resultButton->click();
         spectrum += QGuiApplication::clipboard()->text().toStdString();
-        form3.ButtonACFtoCB->click();
+        form3.acfToClipboardButton->click();
         acf += QGuiApplication::clipboard()->text().toStdString();
-        form3.ButtonSmooth->click();
-        smooth += crlf(form3.MemoWS->toPlainText());
+        form3.smoothButton->click();
+        smooth += crlf(form3.tableMemo->toPlainText());
     }
     const QStringList files = {QString::fromStdString(first), QString::fromStdString(second)};
     EXPECT_EQ(cli(QStringList{"nps", "--mode", "16bit"} + files).out, spectrum);

@@ -31,7 +31,7 @@
 #include "tests/support/test_files.h"
 #include "tests/support/window_fixture.h"
 #include "viewer/unit1.h"
-#include "wiener/unit3.h"
+#include "wiener/spectrum_window.h"
 
 namespace ctiq {
 namespace {
@@ -248,9 +248,9 @@ TEST_F(MtfWindowScenario, ItsMemosKeepItsOwnSpacingWhateverTheSpectrumWindowExpo
     handOffPointPhantom(64, 64);
     form.calculateButton->click();
     viewer.ButtonToForm3->click();
-    spectrumWindow.ButtonCal->click();
-    spectrumWindow.EditPxlSpc->setText("0.25");
-    spectrumWindow.ButtonSmooth->click();
+    spectrumWindow.calculateButton->click();
+    spectrumWindow.spacingField->setText("0.25");
+    spectrumWindow.smoothButton->click();
     ASSERT_TRUE(errors().empty()) << errors()[0];
     form.lsfToMemoButton->click();
     form.mtfToMemoButton->click();

@@ -12,7 +12,7 @@
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/test_files.h"
 #include "viewer/unit1.h"
-#include "wiener/unit3.h"
+#include "wiener/spectrum_window.h"
 
 namespace ctiq::test {
 
@@ -23,7 +23,7 @@ class WindowTest : public ::testing::Test {
     ScopedScriptedDialogs dialogs;
     TForm1 viewer;
     MtfWindow mtfWindow;
-    TForm3 spectrumWindow;
+    SpectrumWindow spectrumWindow;
     TempFolder folder;
 
     WindowTest() { wireWindows(viewer, mtfWindow, spectrumWindow); }

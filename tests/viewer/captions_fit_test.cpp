@@ -99,16 +99,16 @@ TEST(Captions, EnglishReadersReadEnglishAndEveryCaptionFits) {
         test::ScopedScriptedDialogs dialogs;
         TForm1 viewer;
         MtfWindow mtfWindow;
-        TForm3 spectrumWindow;
+        SpectrumWindow spectrumWindow;
         for (QWidget* window :
              std::initializer_list<QWidget*>{&viewer, &mtfWindow, &spectrumWindow}) {
             for (const std::string& c : cutCaptions(window)) ADD_FAILURE() << c;
         }
-        EXPECT_EQ(spectrumWindow.RadioGroupWindow->itemText(1), english ? "Hamming" : "Haming");
-        EXPECT_EQ(spectrumWindow.ChartWSLin->axes(Qt::Horizontal).first()->titleText(),
+        EXPECT_EQ(spectrumWindow.windowGroup->itemText(1), english ? "Hamming" : "Haming");
+        EXPECT_EQ(spectrumWindow.linearChart->axes(Qt::Horizontal).first()->titleText(),
                   english ? "Spatial frequency (cycles/mm)" : "Spatial frequency (cyckes/mm)");
         EXPECT_EQ(
-            spectrumWindow.ChartWSLog->axes(Qt::Horizontal).first()->titleText(),
+            spectrumWindow.logChart->axes(Qt::Horizontal).first()->titleText(),
             english ? "Log spatial frequency (cycles/mm)" : "Log spatial frequency (cycles/mm))");
         EXPECT_EQ(viewer.StringGridDICOM->item(0, 2)->text(), english ? "Element" : "Erement");
         const QList<QLabel*> labels = viewer.findChildren<QLabel*>();
@@ -158,7 +158,7 @@ TEST_P(LargerFont, EveryCaptionFitsAndTheSmallestSizeHidesNothing) {
     test::ScopedScriptedDialogs dialogs;
     TForm1 viewer;
     MtfWindow mtfWindow;
-    TForm3 spectrumWindow;
+    SpectrumWindow spectrumWindow;
     for (QWidget* window : std::initializer_list<QWidget*>{&viewer, &mtfWindow, &spectrumWindow})
         EXPECT_EQ(window->size(), window->minimumSize());  // they start at their smallest
     expectNothingCut({&viewer, &mtfWindow, &spectrumWindow});
@@ -179,7 +179,7 @@ TEST_P(LargerFont, TheWindowsFollowAFontChangeWhileOpen) {
     test::ScopedScriptedDialogs dialogs;
     TForm1 viewer;
     MtfWindow mtfWindow;
-    TForm3 spectrumWindow;
+    SpectrumWindow spectrumWindow;
     const std::initializer_list<QWidget*> windows{&viewer, &mtfWindow, &spectrumWindow};
     std::vector<QSize> first;
     for (QWidget* window : windows) first.push_back(window->minimumSize());

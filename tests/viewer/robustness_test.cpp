@@ -17,7 +17,7 @@
 #include "tests/support/test_files.h"
 #include "tests/support/window_fixture.h"
 #include "viewer/unit1.h"
-#include "wiener/unit3.h"
+#include "wiener/spectrum_window.h"
 
 #if defined(__unix__)
 #include <sys/resource.h>

@@ -24,7 +24,7 @@
 #include "tests/support/window_fixture.h"
 #include "viewer/image_view.h"
 #include "viewer/unit1.h"
-#include "wiener/unit3.h"
+#include "wiener/spectrum_window.h"
 
 namespace ctiq {
 namespace {

@@ -14,7 +14,7 @@
 #include "common/ui/radio_group.h"
 #include "mtf/mtf_window.h"
 #include "viewer/unit1.h"
-#include "wiener/unit3.h"
+#include "wiener/spectrum_window.h"
 
 namespace {
 
@@ -58,7 +58,7 @@ int main(int argc, char* argv[]) {
     ctiq::setDialogs(std::unique_ptr<ctiq::Dialogs>(dialogs));
     ctiq::TForm1 form1;
     ctiq::MtfWindow form2;
-    ctiq::TForm3 form3;
+    ctiq::SpectrumWindow form3;
     ctiq::wireWindows(form1, form2, form3);
     form1.show();
 
@@ -92,9 +92,9 @@ int main(int argc, char* argv[]) {
         dialogs->files << samples + name + " 256 256 0p5.raw";
         form1.BitBtnLoad->click();
         form1.ButtonToForm3->click();
-        form3.ButtonCal->click();
+        form3.calculateButton->click();
     }
-    form3.ButtonResult->click();
+    form3.resultButton->click();
     settle();
     form3.grab().save(out + "wiener.png");
     return 0;
