@@ -31,6 +31,7 @@
 #include "viewer/load_placement.h"
 #include "viewer/render.h"
 #include "viewer/roi_statistics.h"
+#include "wiener/measurement.h"
 #include "wiener/reliability.h"
 #include "wiener/spectrum.h"
 #include "wiener/summary.h"
@@ -402,22 +403,16 @@ void setNpsParameters(const CommandLine& line, NpsMeasurement& m) {
 // The bins 1 … N/2, as the table lists them, and the figures and flags read off them.
 void summarizeBins(NpsMeasurement& m) {
     const SpectrumResult& r = m.r;
-    m.kept = segmentKeptShare(m.p.window, r.segmentLength,
-                              m.p.segmentTrend ? m.p.segmentDegree : 0);
-    m.summary = summarizeSpectrum(r.spectrum, r.segmentLength, m.p.pixelSpacing, m.kept);
+    SpectrumAssessment a = assessSpectrum(r, m.p);
+    m.kept = std::move(a.kept);
+    m.summary = a.summary;
+    m.flags = std::move(a.flags);
     for (std::int32_t b = 1; b <= r.segmentLength / 2; ++b) {
         m.binFrequency.push_back(
             static_cast<double>(binFrequency(b, r.segmentLength, m.p.pixelSpacing)));
         m.binValue.push_back(r.spectrum[b]);
         m.binError.push_back(r.standardError[b]);
     }
-    m.flags = spectrumFlags(m.binValue, r.effectiveSegments, m.kept.size() > 1 ? m.kept[1] : 1);
-    for (QualityFlag& f : precisionFlagsOf(m.summary.integral, m.summary.meanFrequency,
-                                           m.summary.peakFrequency,
-                                           summaryErrors(r.spectrum, r.standardError,
-                                                         r.segmentLength, m.p.pixelSpacing,
-                                                         m.p.window, m.kept)))
-        m.flags.push_back(std::move(f));
 }
 
 NpsMeasurement measureNps(const CommandLine& line, const std::string& file, std::string& notes) {

@@ -32,6 +32,7 @@
 #include "common/ui/radio_group.h"
 #include "common/ui/text.h"
 #include "common/ui/viewer_link.h"
+#include "wiener/measurement.h"
 #include "wiener/reliability.h"
 #include "wiener/spectrum.h"
 #include "wiener/summary.h"
@@ -222,7 +223,7 @@ void SpectrumWindow::connectHandlers() {
 }
 
 void SpectrumWindow::setDefaults() {
-    spectrumCount = 0;
+    session_.spectrumCount = 0;
     factorField->setText("1.0");
     maxSegmentsField->setText(q(IntToStr(kDefaultMaxSegments)));
 }
@@ -263,7 +264,7 @@ void SpectrumWindow::loadClicked() {
 }
 
 void SpectrumWindow::clearClicked() {
-    spectrumCount = 0;
+    session_.spectrumCount = 0;
     summaryLabel->clear();
     for (auto* group : {&linearSeries, &logSeries, &profileSeries, &acfSeries})
         for (QLineSeries* s : *group) s->clear();
@@ -331,36 +332,20 @@ void SpectrumWindow::calculateClicked() {
 
     // All or nothing: a run that stops leaves the charts, list and counters as they were.
     const SpectrumResult result = computeWienerSpectrum(image, p);
-    std::fill(spectrumData.begin(), spectrumData.end(), 0.0);
-    std::fill(acfData.begin(), acfData.end(), 0.0);
-    std::copy(result.spectrum.begin(), result.spectrum.end(), spectrumData.begin());
-    std::copy(result.autocorrelation.begin(), result.autocorrelation.end(), acfData.begin());
-    segmentLength = result.segmentLength;
+    session_.newest = SpectrumSession::Run{result, viewerFileName()};
     for (const std::vector<double>& profile : result.profiles) drawProfile(profile);
     segmentCountField->setText(q(IntToStr(result.segments)));
     // The figures with the flags that qualify them; the flags' texts in the tooltip.
-    std::vector<double> bins;
-    for (std::int32_t b = 1; b <= result.segmentLength / 2; ++b) bins.push_back(result.spectrum[b]);
-    const std::vector<double> kept =
-        segmentKeptShare(p.window, result.segmentLength, p.segmentTrend ? p.segmentDegree : 0);
-    QualityFlags flags =
-        spectrumFlags(bins, result.effectiveSegments, kept.size() > 1 ? kept[1] : 1);
-    const SpectrumSummary summary =
-        summarizeSpectrum(result.spectrum, result.segmentLength, p.pixelSpacing, kept);
-    for (QualityFlag& f : precisionFlagsOf(
-             summary.integral, summary.meanFrequency, summary.peakFrequency,
-             summaryErrors(result.spectrum, result.standardError, result.segmentLength,
-                           p.pixelSpacing, p.window, kept)))
-        flags.push_back(std::move(f));
-    summaryLabel->setText(q(spectrumSummaryLine(summary) + flagCodesSuffix(flags)));
-    summaryLabel->setToolTip(q(flagTexts(flags)));
+    const SpectrumAssessment assessed = assessSpectrum(result, p);
+    summaryLabel->setText(q(spectrumSummaryLine(assessed.summary) + flagCodesSuffix(assessed.flags)));
+    summaryLabel->setToolTip(q(flagTexts(assessed.flags)));
     plotNewest();
-    ++spectrumCount;
+    ++session_.spectrumCount;
 }
 
 void SpectrumWindow::drawProfile(const std::vector<double>& profile) {
-    if (spectrumCount < 0 || spectrumCount > 6) return;
-    QLineSeries* series = profileSeries[spectrumCount];
+    if (session_.spectrumCount < 0 || session_.spectrumCount > 6) return;
+    QLineSeries* series = profileSeries[session_.spectrumCount];
     QList<QPointF> points = series->points();
     for (std::size_t i = 0; i < profile.size(); ++i)
         points.append(QPointF(static_cast<double>(i + 1), profile[i]));
@@ -378,9 +363,9 @@ void SpectrumWindow::updateList() {
     spectrumList->setItem(1, 2, new QTableWidgetItem(q(viewerFileName())));
     spectrumList->setItem(1, 3, new QTableWidgetItem(segmentXField->text()));
     spectrumList->setItem(1, 4, new QTableWidgetItem(segmentYField->text()));
-    if (spectrumCount >= 0 && spectrumCount < 5)
-        spectrumList->setItem(spectrumCount + 1, 1,
-                                    new QTableWidgetItem(kColourNames[spectrumCount]));
+    if (session_.spectrumCount >= 0 && session_.spectrumCount < 5)
+        spectrumList->setItem(session_.spectrumCount + 1, 1,
+                                    new QTableWidgetItem(kColourNames[session_.spectrumCount]));
 }
 
 void SpectrumWindow::plotNewest() {
@@ -390,11 +375,13 @@ void SpectrumWindow::plotNewest() {
         (*group)[0]->clear();
     }
     updateList();
-    const std::int32_t n = segmentLength;
+    const SpectrumResult& r = session_.newest->result;
+    const std::int32_t n = r.segmentLength;
     QList<QPointF> spectrum, acf;
     for (std::int32_t b = 1; b <= n / 2; ++b)
-        spectrum.append(QPointF(static_cast<double>(binFrequency(b, n, delta)), spectrumData[b]));
-    for (std::int32_t e = 0; e < n; ++e) acf.append(QPointF(e * delta, acfData[e]));
+        spectrum.append(QPointF(static_cast<double>(binFrequency(b, n, delta)), r.spectrum[b]));
+    for (std::int32_t e = 0; e < n && e < std::int32_t(r.autocorrelation.size()); ++e)
+        acf.append(QPointF(e * delta, r.autocorrelation[e]));
     // A logarithmic axis cannot show a value ≤ 0, and the chart would drop the whole series:
     // such points are left out, and the chart says how many.
     QList<QPointF> positive;
@@ -413,29 +400,44 @@ void SpectrumWindow::plotNewest() {
     for (QChart* chart : {linearChart, logChart, acfChart}) rescale(chart);
 }
 
-void SpectrumWindow::showTable(const std::function<std::string(double delta)>& build, bool toClipboard) {
+void SpectrumWindow::showTable(
+    const std::function<std::string(const SpectrumSession::Run&, double delta)>& build,
+    bool toClipboard) {
+    const std::optional<SpectrumSession::Run>& newest = session_.newest;
+    const std::string name = newest ? newest->source : viewerFileName();
     tableMemo->clear();
-    tableMemo->setPlainText(q("c/mm\t" + viewerFileName()));
+    tableMemo->setPlainText(q("c/mm\t" + name));
     const double delta = requirePixelSpacing(floatIn(spacingField), "mmPS");
-    const QString table = q(build(delta));
+    const QString table = q(build(newest ? *newest : SpectrumSession::Run{{}, name}, delta));
     tableMemo->setPlainText(QString(table).replace("\r\n", "\n"));
     if (toClipboard) QGuiApplication::clipboard()->setText(table);
 }
 
 void SpectrumWindow::resultClicked() {
-    showTable([this](double d) { return spectrumTableText(viewerFileName(), spectrumData, segmentLength, d); },
-              true);
+    showTable(
+        [](const SpectrumSession::Run& run, double delta) {
+            return spectrumTableText(run.source, run.result.spectrum, run.result.segmentLength,
+                                     delta);
+        },
+        true);
 }
 
 void SpectrumWindow::acfToClipboardClicked() {
     showTable(
-        [this](double d) { return autocorrelationTableText(viewerFileName(), acfData, segmentLength, d); },
+        [](const SpectrumSession::Run& run, double delta) {
+            return autocorrelationTableText(run.source, run.result.autocorrelation,
+                                            run.result.segmentLength, delta);
+        },
         true);
 }
 
 void SpectrumWindow::smoothClicked() {
-    showTable([this](double d) { return smoothedTableText(viewerFileName(), spectrumData, segmentLength, d); },
-              false);
+    showTable(
+        [](const SpectrumSession::Run& run, double delta) {
+            return smoothedTableText(run.source, run.result.spectrum, run.result.segmentLength,
+                                     delta);
+        },
+        false);
 }
 
 void SpectrumWindow::directionClicked() {

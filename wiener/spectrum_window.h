@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "wiener/spectrum.h"
+#include "wiener/spectrum_session.h"
 
 class QChart;
 class QChartView;
@@ -37,6 +38,7 @@ class SpectrumWindow : public QWidget {
 
     void setViewer(ViewerLink* viewer) { viewer_ = viewer; }
     QString listCell(int column, int row) const;
+    const SpectrumSession& session() const { return session_; }
 
     // The viewer's pixel spacing, image size and ROI size, as "Load" copies them.
     void takeImageGeometry();
@@ -97,12 +99,6 @@ class SpectrumWindow : public QWidget {
     QLineEdit* spareField;
     QLabel* summaryLabel;  // peak, mean frequency and integral of the newest spectrum
 
-    // Window state.
-    std::int32_t spectrumCount = 0;
-    std::int32_t segmentLength = 0;
-    std::vector<double> spectrumData = std::vector<double>(kSpectrumCapacity, 0.0);
-    std::vector<double> acfData = std::vector<double>(kSpectrumCapacity, 0.0);
-
   private:
     void buildControls();
     void placeForFontAndSize();
@@ -112,15 +108,20 @@ class SpectrumWindow : public QWidget {
     void plotNewest();
     void drawProfile(const std::vector<double>& profile);
     void updateList();
-    // Empties tableMemo and shows the table's title line; then builds the table (which may stop
-    // with an error) and shows it whole, also on the clipboard when asked.
-    void showTable(const std::function<std::string(double delta)>& build, bool toClipboard);
+    // Empties tableMemo and shows the table's title line; then builds the newest run's table at
+    // the spacing field's pixel spacing (which may stop with an error) and shows it whole, also
+    // on the clipboard when asked. The table names the run's image; before the first run, an
+    // empty run of the viewer's image.
+    void showTable(
+        const std::function<std::string(const SpectrumSession::Run&, double delta)>& build,
+        bool toClipboard);
     std::string viewerFileName() const;
 
     ViewerLink* viewer_ = nullptr;
     QChartView *linearView_ = nullptr, *logView_ = nullptr, *profileView_ = nullptr,
                *acfView_ = nullptr;
     std::unique_ptr<GrowingPlaces> places_;
+    SpectrumSession session_;
 };
 
 }  // namespace ctiq

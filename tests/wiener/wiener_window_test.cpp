@@ -56,7 +56,7 @@ TEST_F(SpectrumWindowScenario, StartsWithItsStoredLayout) {
     EXPECT_EQ(form.windowGroup->itemText(1), "Haming");
     EXPECT_EQ(form.windowGroup->itemIndex(), 1);
     EXPECT_EQ(form.tableMemo->toPlainText(), "MemoWS");
-    EXPECT_EQ(form.spectrumCount, 0);
+    EXPECT_EQ(form.session().spectrumCount, 0);
 }
 
 // Larger, the two spectra share the growth in width and take most of it in height; the list and
@@ -121,7 +121,7 @@ TEST_F(SpectrumWindowScenario, CalAddsASpectrumAndLockParaKeepsTheList) {
     EXPECT_EQ(form.acfSeries[0]->count(), 16);
     EXPECT_EQ(form.profileSeries[0]->count(), 64);
     EXPECT_DOUBLE_EQ(form.linearSeries[0]->at(7).x(), 1.0);  // Nyquist at 1 / (2 · 0.5)
-    EXPECT_EQ(form.spectrumCount, 1);
+    EXPECT_EQ(form.session().spectrumCount, 1);
     EXPECT_EQ(form.summaryLabel->text().toStdString().rfind("Peak ", 0), 0u);
     EXPECT_NE(form.summaryLabel->text().indexOf(" · integral "), -1);
 
@@ -148,14 +148,14 @@ TEST_F(SpectrumWindowScenario, SixComputationsKeepFiveSpectraAndTheirColours) {
     ASSERT_TRUE(errors().empty()) << errors()[0];
     const char* colours[] = {"blu", "red", "gre", "Aqu", "yel"};
     for (int r = 1; r <= 5; ++r) EXPECT_EQ(list(1, r), colours[r - 1]);
-    EXPECT_EQ(form.spectrumCount, 6);
+    EXPECT_EQ(form.session().spectrumCount, 6);
     EXPECT_EQ(field(form.segmentCountField), "15");
     for (int s = 0; s < 5; ++s) EXPECT_EQ(form.linearSeries[s]->count(), 8) << s;
     EXPECT_EQ(form.linearSeries[5]->count(), 0);
     EXPECT_EQ(form.profileSeries[5]->count(), 64);  // the sixth run's profile
     EXPECT_EQ(form.profileSeries[6]->count(), 0);
     form.clearButton->click();
-    EXPECT_EQ(form.spectrumCount, 0);
+    EXPECT_EQ(form.session().spectrumCount, 0);
     EXPECT_EQ(form.profileSeries[0]->count(), 0);
     EXPECT_EQ(list(1, 1), "");
     EXPECT_EQ(list(0, 1), "1");
@@ -217,18 +217,35 @@ TEST_F(SpectrumWindowScenario, ExportsGoToTheMemoAndTheClipboard) {
     EXPECT_EQ(form.tableMemo->toPlainText().toStdString(), "c/mm\t" + path);
 }
 
+// A run's tables name the image it was computed from, also after the viewer has loaded another.
+TEST_F(SpectrumWindowScenario, TablesNameTheImageTheRunCameFrom) {
+    const std::string path = loadNoise("n 64 64 0p5.raw", 64, 1);
+    setRoi(32, 32, 64, 64);
+    viewer.ButtonToForm3->click();
+    form.calculateButton->click();
+    const std::vector<double> spectrum = form.session().newest->result.spectrum;
+    const std::string other = loadNoise("other 64 64 0p5.raw", 64, 2);
+    for (QPushButton* table : {form.resultButton, form.acfToClipboardButton, form.smoothButton}) {
+        table->click();
+        const std::string memo = form.tableMemo->toPlainText().toStdString();
+        EXPECT_EQ(memo.substr(0, memo.find('\n')), "c/mm\t" + path) << other;
+    }
+    EXPECT_EQ(form.session().newest->result.spectrum, spectrum);
+    EXPECT_TRUE(errors().empty()) << errors()[0];
+}
+
 TEST_F(SpectrumWindowScenario, RefusedParametersChangeNothing) {
     loadNoise("n 64 64 0p5.raw", 64, 1);
     setRoi(32, 32, 64, 64);
     viewer.ButtonToForm3->click();
     form.calculateButton->click();
-    const std::vector<double> spectrum = form.spectrumData;
+    const std::vector<double> spectrum = form.session().newest->result.spectrum;
     form.segmentXField->setText("12");
     form.calculateButton->click();
     ASSERT_EQ(errors().size(), 1u);
     EXPECT_NE(errors()[0].find("power of two"), std::string::npos) << errors()[0];
-    EXPECT_EQ(form.spectrumData, spectrum);
-    EXPECT_EQ(form.spectrumCount, 1);
+    EXPECT_EQ(form.session().newest->result.spectrum, spectrum);
+    EXPECT_EQ(form.session().spectrumCount, 1);
     EXPECT_EQ(field(form.segmentCountField), "49");
     EXPECT_EQ(form.linearSeries[1]->count(), 0);
     EXPECT_EQ(list(2, 2), "");
@@ -239,13 +256,13 @@ TEST_F(SpectrumWindowScenario, AMagnifiedViewMeasuresTheRoiThatIsDrawn) {
     setRoi(64, 64, 32, 32);
     viewer.ButtonToForm3->click();
     form.calculateButton->click();
-    const std::vector<double> unmagnified = form.spectrumData;
+    const std::vector<double> unmagnified = form.session().newest->result.spectrum;
     viewer.EditMF->setText("2.0");
     viewer.ButtonDisp->click();
     ASSERT_EQ(viewer.ViewLeft, 32);
     form.calculateButton->click();
     ASSERT_TRUE(errors().empty()) << errors()[0];
-    EXPECT_EQ(form.spectrumData, unmagnified);
+    EXPECT_EQ(form.session().newest->result.spectrum, unmagnified);
 }
 
 TEST_F(SpectrumWindowScenario, ToForm1HidesTheWindow) {
@@ -284,7 +301,7 @@ TEST_F(SpectrumWindowScenario, LockParaKeepsTheParametersButNotTheImageGeometry)
     const SpectrumResult expected =
         computeWienerSpectrum(spectrumSource(viewer.ImageStream, layout, {}, 32, 16),
                               defaultSpectrumParameters(64, 64, 0.25, DataWindow::Hamming));
-    for (int k = 1; k < 8; ++k) EXPECT_DOUBLE_EQ(form.spectrumData[k], expected.spectrum[k]) << k;
+    for (int k = 1; k < 8; ++k) EXPECT_DOUBLE_EQ(form.session().newest->result.spectrum[k], expected.spectrum[k]) << k;
 }
 
 }  // namespace
@@ -332,12 +349,12 @@ TEST_F(SpectrumWindowScenario, CalNeverUsesAnotherImagesSpacing) {
     ASSERT_EQ(errors().size(), 1u);
     EXPECT_NE(errors()[0].find("0.25 mm"), std::string::npos) << errors()[0];
     EXPECT_NE(errors()[0].find("0.5 mm"), std::string::npos) << errors()[0];
-    EXPECT_EQ(form.spectrumCount, 1);  // nothing computed
+    EXPECT_EQ(form.session().spectrumCount, 1);  // nothing computed
     viewer.CheckBoxLockPara->setChecked(true);
     viewer.ButtonToForm3->click();  // takes the new image's spacing, keeps the listed run
     form.calculateButton->click();
     ASSERT_EQ(errors().size(), 1u) << errors().back();
-    EXPECT_EQ(form.spectrumCount, 2);
+    EXPECT_EQ(form.session().spectrumCount, 2);
     EXPECT_DOUBLE_EQ(form.linearSeries[0]->at(7).x(), 2.0);  // the new one: Nyquist 1 / (2 · 0.25)
     EXPECT_DOUBLE_EQ(form.linearSeries[1]->at(7).x(), 1.0);  // the first keeps its own axis
 }
