@@ -7,7 +7,7 @@
 #include "common/language.h"
 #include "common/version.h"
 #include "mtf/mtf_window.h"
-#include "viewer/unit1.h"
+#include "viewer/viewer_window.h"
 #include "wiener/spectrum_window.h"
 
 namespace {
@@ -36,7 +36,7 @@ int main(int argc, char* argv[]) {
         return printed(stderr, "ctiq: " + options.error + "\n" + ctiq::startUsage(), 2);
 
     // Created in this order; the viewer is the main window, the analysis windows start hidden.
-    ctiq::TForm1 form1;
+    ctiq::ViewerWindow form1;
     ctiq::MtfWindow form2;
     ctiq::SpectrumWindow form3;
     ctiq::wireWindows(form1, form2, form3);

@@ -5,15 +5,15 @@
 #include "common/ui/guarded.h"
 #include "mtf/roi_table.h"
 #include "mtf/mtf_window.h"
-#include "viewer/unit1.h"
+#include "viewer/viewer_window.h"
 #include "wiener/spectrum_window.h"
 
 namespace ctiq {
 
-void wireWindows(TForm1& viewer, MtfWindow& mtfWindow, SpectrumWindow& spectrumWindow) {
+void wireWindows(ViewerWindow& viewer, MtfWindow& mtfWindow, SpectrumWindow& spectrumWindow) {
     mtfWindow.setViewer(&viewer);
     spectrumWindow.setViewer(&viewer);
-    TForm1* const v = &viewer;
+    ViewerWindow* const v = &viewer;
     MtfWindow* const mtf = &mtfWindow;
     SpectrumWindow* const spectrum = &spectrumWindow;
     auto showMtf = [mtf] {
@@ -21,17 +21,17 @@ void wireWindows(TForm1& viewer, MtfWindow& mtfWindow, SpectrumWindow& spectrumW
         mtf->raise();
         mtf->activateWindow();
     };
-    QObject::connect(v, &TForm1::mtfWindowRequested, mtf, showMtf);
-    QObject::connect(v, &TForm1::spectrumWindowRequested, spectrum,
+    QObject::connect(v, &ViewerWindow::mtfWindowRequested, mtf, showMtf);
+    QObject::connect(v, &ViewerWindow::spectrumWindowRequested, spectrum,
                      [spectrum] { spectrum->show(); });
-    QObject::connect(v, &TForm1::roiHandedToMtf, mtf, [v, mtf, showMtf](const RoiHandOff& roi) {
+    QObject::connect(v, &ViewerWindow::roiHandedToMtf, mtf, [v, mtf, showMtf](const RoiHandOff& roi) {
         guarded(v, [&] {
             mtf->receiveRoi(roiPixelTable(roi.data, roi.image, roi.block, roi.frame, roi.rule),
                             roi.spacing, roi.block.nc, roi.source);
             showMtf();
         });
     });
-    QObject::connect(v, &TForm1::imageHandedToSpectrum, spectrum, [v, spectrum](bool keep) {
+    QObject::connect(v, &ViewerWindow::imageHandedToSpectrum, spectrum, [v, spectrum](bool keep) {
         guarded(v, [&] {
             spectrum->show();
             spectrum->raise();

@@ -121,7 +121,8 @@ std::array<double, 6> quadraticTrend(const std::vector<double>& xs, const std::v
 std::vector<double> bandNoiseCovariance(const PixelTable& table, LsfDirection direction,
                                         CellPosition maximum, int lines, int maxLag) {
     const bool alongX = direction == LsfDirection::X;
-    const auto [first, last] = bandLines(direction, maximum, lines);
+    const auto band = bandLines(direction, maximum, lines);
+    const int first = band.first, last = band.last;
     // u runs along the LSF, v across it (the lines); both from 0.
     const int nu = (alongX ? table.colCount() : table.rowCount()) - 1;
     const int nv = (alongX ? table.rowCount() : table.colCount()) - 1;

@@ -44,25 +44,25 @@ class OpenFromOutside : public test::WindowTest {};
 
 // A DICOM file opens in mode "DICOM", a raw file in 16 bit with the geometry of its name.
 TEST_F(OpenFromOutside, TakesTheModeThatFitsTheFile) {
-    viewer.RadioGroupMode->setItemIndex(0);
+    viewer.modeGroup->setItemIndex(0);
     const std::string raw =
         copyToFolder("phantoms/noise1 256 256 0p5.raw", "noise1 256 256 0p5.raw");
     viewer.openFromOutside(raw);
     ASSERT_TRUE(errors().empty()) << errors()[0];
-    EXPECT_EQ(viewer.RadioGroupMode->itemIndex(), 1);
+    EXPECT_EQ(viewer.modeGroup->itemIndex(), 1);
     EXPECT_EQ(viewer.imageColumns(), 256);
-    EXPECT_EQ(field(viewer.EditFileName), raw);
+    EXPECT_EQ(field(viewer.fileNameField), raw);
 
     const std::string dicom = copyToFolder("dicom/CT_small.dcm", "slice");  // no extension
     viewer.openFromOutside(dicom);
     ASSERT_TRUE(errors().empty()) << errors()[0];
-    EXPECT_EQ(viewer.RadioGroupMode->itemIndex(), 2);
+    EXPECT_EQ(viewer.modeGroup->itemIndex(), 2);
     EXPECT_EQ(viewer.imageColumns(), 128);
 
     const std::string noMeta = copyToFolder("encodings/no_meta.dcm", "no_meta.dcm");
     viewer.openFromOutside(noMeta);
     ASSERT_TRUE(errors().empty()) << errors()[0];
-    EXPECT_EQ(viewer.RadioGroupMode->itemIndex(), 2);
+    EXPECT_EQ(viewer.modeGroup->itemIndex(), 2);
     EXPECT_EQ(viewer.imageColumns(), 64);
     EXPECT_TRUE(dialogs->inputRequests.empty());  // no size prompt
     EXPECT_EQ(dialogs->openFileRequests, 0);

@@ -38,7 +38,7 @@
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/test_files.h"
 #include "tests/support/window_fixture.h"
-#include "viewer/unit1.h"
+#include "viewer/viewer_window.h"
 #include "wiener/spectrum_window.h"
 
 namespace ctiq {
@@ -88,21 +88,21 @@ class CliAgainstWindows : public test::WindowTest {
 TEST_F(CliAgainstWindows, HeaderExportOfCtSmall) {
     const std::string path = copy("dicom/CT_small.dcm", "CT_small.dcm");
     load(path, 2);
-    viewer.ButtonHeaderToCB->click();
+    viewer.headerToClipboardButton->click();
     const CliRun run = cli({"header", QString::fromStdString(path)});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, QGuiApplication::clipboard()->text().toUtf8().toStdString());
     const CliRun summary = cli({"header", "--summary", QString::fromStdString(path)});
-    EXPECT_EQ(crlf(viewer.Memo1->toPlainText()), summary.out);
+    EXPECT_EQ(crlf(viewer.summaryMemo->toPlainText()), summary.out);
 }
 
 TEST_F(CliAgainstWindows, StatisticsAndAutomaticWindowOfAPhantom) {
     const std::string path = copy("phantoms/noise1 256 256 0p5.raw", "noise1 256 256 0p5.raw");
     load(path, 1);
-    viewer.EditROISizeX->setText("128");
-    viewer.EditROISizeY->setText("128");
-    viewer.ButtonDisp->click();
-    viewer.ButtonStat->click();
+    viewer.roiWidthField->setText("128");
+    viewer.roiHeightField->setText("128");
+    viewer.displayButton->click();
+    viewer.statisticsButton->click();
     const CliRun stats =
         cli({"stats", "--mode", "16bit", "--roi", "128,128,128,128", QString::fromStdString(path)});
     ASSERT_EQ(stats.status, 0) << stats.err;
@@ -112,22 +112,22 @@ TEST_F(CliAgainstWindows, StatisticsAndAutomaticWindowOfAPhantom) {
     const std::string mean = numbers.substr(0, numbers.find('\t'));
     const std::string sd =
         numbers.substr(numbers.find('\t') + 1, numbers.find("\r\n") - numbers.find('\t') - 1);
-    EXPECT_EQ(FloatToStrF(StrToFloat(mean), 2, {}), viewer.EditHSBP->text().toStdString());
-    EXPECT_EQ(FloatToStrF(StrToFloat(sd), 3, {}), viewer.EditVSBP->text().toStdString());
+    EXPECT_EQ(FloatToStrF(StrToFloat(mean), 2, {}), viewer.meanField->text().toStdString());
+    EXPECT_EQ(FloatToStrF(StrToFloat(sd), 3, {}), viewer.sdField->text().toStdString());
 
     const CliRun window = cli({"window", "--mode", "16bit", QString::fromStdString(path)});
     EXPECT_EQ(window.out, "File\tWidth\tLevel\r\n" + path + "\t" +
-                              viewer.EditWindowWidth->text().toStdString() + "\t" +
-                              viewer.EditWindowLevel->text().toStdString() + "\r\n");
+                              viewer.widthField->text().toStdString() + "\t" +
+                              viewer.levelField->text().toStdString() + "\r\n");
 }
 
 TEST_F(CliAgainstWindows, MtfMemosOfThePointPhantom) {
     const std::string path = copy("phantoms/point 256 256 0p5.raw", "point 256 256 0p5.raw");
     load(path, 1);
-    viewer.EditROISizeX->setText("64");
-    viewer.EditROISizeY->setText("64");
-    viewer.ButtonDisp->click();
-    viewer.ButtonToTable->click();
+    viewer.roiWidthField->setText("64");
+    viewer.roiHeightField->setText("64");
+    viewer.displayButton->click();
+    viewer.toMtfButton->click();
     form2.onActivated();
     form2.calculateButton->click();
     ASSERT_TRUE(dialogs->errors.empty());
@@ -154,7 +154,7 @@ TEST_F(CliAgainstWindows, SpectrumTablesOfTwoNoiseImagesInOneRun) {
     std::string spectrum, acf, smooth;
     for (const std::string& path : {first, second}) {
         load(path, 1);
-        viewer.ButtonToForm3->click();
+        viewer.toSpectrumButton->click();
         form3.calculateButton->click();
         ASSERT_TRUE(dialogs->errors.empty()) << dialogs->errors[0].toStdString();
         form3.resultButton->click();

@@ -110,15 +110,15 @@ TEST_F(EncodingsInTheViewer, OpenWithoutASizePromptAndMeasureAlike) {
              2);
         ASSERT_TRUE(errors().empty()) << e.file << ": " << errors()[0];
         setRoi(30, 22, 20, 16);
-        viewer.ButtonAutoWL->click();
-        viewer.ButtonStat->click();
-        shown.push_back(field(viewer.EditImgSizeX) + " " + field(viewer.EditImgSizeY) + " " +
-                        field(viewer.EditPxlSpc) + " " + field(viewer.EditWindowLevel) + " " +
-                        field(viewer.EditWindowWidth) + " " + field(viewer.EditHSBP) + " " +
-                        field(viewer.EditVSBP));
+        viewer.autoWindowButton->click();
+        viewer.statisticsButton->click();
+        shown.push_back(field(viewer.columnsField) + " " + field(viewer.rowsField) + " " +
+                        field(viewer.spacingField) + " " + field(viewer.levelField) + " " +
+                        field(viewer.widthField) + " " + field(viewer.meanField) + " " +
+                        field(viewer.sdField));
         EXPECT_EQ(shown.back(), shown.front()) << e.file;
         const bool decoded = std::string(e.reader).rfind("the DICOM toolkit", 0) == 0;
-        EXPECT_EQ(viewer.Memo1->toPlainText().startsWith("decoded: "), decoded) << e.file;
+        EXPECT_EQ(viewer.summaryMemo->toPlainText().startsWith("decoded: "), decoded) << e.file;
     }
     EXPECT_TRUE(dialogs->inputRequests.empty());
 }

@@ -30,7 +30,7 @@
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/test_files.h"
 #include "tests/support/window_fixture.h"
-#include "viewer/unit1.h"
+#include "viewer/viewer_window.h"
 #include "wiener/spectrum_window.h"
 
 namespace ctiq {
@@ -45,7 +45,7 @@ class MtfWindowScenario : public test::WindowTest {
     }
     // "toMTF", then the window's activation as the window system delivers it.
     void handOff() {
-        viewer.ButtonToTable->click();
+        viewer.toMtfButton->click();
         form.onActivated();
     }
     // The point phantom loaded, an ROI of the size centred on its spot, and "toMTF".
@@ -88,7 +88,7 @@ TEST_F(MtfWindowScenario, StartsWithItsStoredLayout) {
 TEST_F(MtfWindowScenario, HandOffLaysOutTheRoiTable) {
     load("c 512 512 0p468.raw", coordinateImage());
     setRoi(132, 232, 64, 64);  // frame columns 100..163, rows 200..263
-    ASSERT_EQ(viewer.RoiFrameRect, (IntRect{100, 200, 163, 263}));
+    ASSERT_EQ(viewer.roiFrame, (IntRect{100, 200, 163, 263}));
     handOff();
     ASSERT_TRUE(errors().empty()) << errors()[0];
     EXPECT_EQ(form.pixelTable().colCount(), 65);
@@ -112,7 +112,7 @@ TEST_F(MtfWindowScenario, EightBitHandOffWritesByteValuesAndEmptySpacingGivesOne
     std::vector<std::uint8_t> bytes(16 * 16);
     for (int k = 0; k < 256; ++k) bytes[k] = static_cast<std::uint8_t>(k);
     load("b 16 16.raw", bytes, 0);
-    ASSERT_EQ(viewer.EditPxlSpc->text(), "");
+    ASSERT_EQ(viewer.spacingField->text(), "");
     setRoi(8, 8, 4, 2);  // rows 7..8, columns 6..9
     handOff();
     EXPECT_EQ(cell(1, 1), "118");
@@ -124,7 +124,7 @@ TEST_F(MtfWindowScenario, EightBitHandOffWritesByteValuesAndEmptySpacingGivesOne
 TEST_F(MtfWindowScenario, HandOffOfAnRoiOutsideTheImageChangesNothing) {
     load("c 512 512 1.raw", coordinateImage());
     setRoi(5, 5, 64, 64);
-    viewer.ButtonToTable->click();
+    viewer.toMtfButton->click();
     ASSERT_EQ(errors().size(), 1u);
     EXPECT_EQ(form.pixelTable().colCount(), 257);
     EXPECT_FALSE(form.isVisible());
@@ -213,7 +213,7 @@ TEST_F(MtfWindowScenario, PointPhantomMtfMatchesTheAnalyticGaussian) {
     const double sigma = 1.2 * 0.5;  // mm
     const std::string memo = form.mtfMemo->toPlainText().toStdString();
     ASSERT_EQ(memo.substr(0, memo.find('\n')),
-              "c/mm\t" + viewer.EditFileName->text().toStdString());
+              "c/mm\t" + viewer.fileNameField->text().toStdString());
     for (int k = 0; k <= 32; ++k) {
         const double f = k / (64 * 0.5);
         const std::vector<double>& abs = form.session().measured->mtf.result.mtfAbs;
@@ -247,7 +247,7 @@ TEST_F(MtfWindowScenario, PointPhantomMtfMatchesTheAnalyticGaussian) {
 TEST_F(MtfWindowScenario, ItsMemosKeepItsOwnSpacingWhateverTheSpectrumWindowExports) {
     handOffPointPhantom(64, 64);
     form.calculateButton->click();
-    viewer.ButtonToForm3->click();
+    viewer.toSpectrumButton->click();
     spectrumWindow.calculateButton->click();
     spectrumWindow.spacingField->setText("0.25");
     spectrumWindow.smoothButton->click();
@@ -470,7 +470,7 @@ namespace {
 // "⇒" empties the viewer's size field before its dialog: activating the MTF window then fails,
 // and the return from that message box must not fail again and again.
 TEST_F(MtfWindowScenario, AFailedActivationDoesNotComeBackFromItsOwnMessageBox) {
-    viewer.EditImgSizeX->clear();
+    viewer.columnsField->clear();
     form.show();
     form.activateWindow();
     QApplication::processEvents();
@@ -504,7 +504,7 @@ TEST_F(MtfWindowFlags, SummaryLineNamesTheFlags) {
     for (const Case& c : {Case{128, ""}, Case{153, "point-near-edge"}}) {
         load(path, 1);
         setRoi(c.centreX, 128, 64, 64);
-        viewer.ButtonToTable->click();
+        viewer.toMtfButton->click();
         mtfWindow.onActivated();
         mtfWindow.directionGroup->setItemIndex(0);
         mtfWindow.calculateButton->click();

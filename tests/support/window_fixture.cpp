@@ -18,17 +18,17 @@ std::string WindowTest::copyToFolder(const std::string& relative, const std::str
 }
 
 void WindowTest::load(const std::string& path, int mode) {
-    viewer.RadioGroupMode->setItemIndex(mode);
+    viewer.modeGroup->setItemIndex(mode);
     dialogs->openFileAnswers.push_back(QString::fromStdString(path));
-    viewer.BitBtnLoad->click();
+    viewer.loadButton->click();
 }
 
 void WindowTest::setRoi(int cx, int cy, int w, int h) {
-    viewer.EditROIPosX->setText(QString::number(cx));
-    viewer.EditROIPosY->setText(QString::number(cy));
-    viewer.EditROISizeX->setText(QString::number(w));
-    viewer.EditROISizeY->setText(QString::number(h));
-    viewer.ButtonDisp->click();
+    viewer.roiXField->setText(QString::number(cx));
+    viewer.roiYField->setText(QString::number(cy));
+    viewer.roiWidthField->setText(QString::number(w));
+    viewer.roiHeightField->setText(QString::number(h));
+    viewer.displayButton->click();
 }
 
 }  // namespace ctiq::test

@@ -11,7 +11,7 @@
 #include "mtf/mtf_window.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/test_files.h"
-#include "viewer/unit1.h"
+#include "viewer/viewer_window.h"
 #include "wiener/spectrum_window.h"
 
 namespace ctiq::test {
@@ -21,7 +21,7 @@ namespace ctiq::test {
 class WindowTest : public ::testing::Test {
   protected:
     ScopedScriptedDialogs dialogs;
-    TForm1 viewer;
+    ViewerWindow viewer;
     MtfWindow mtfWindow;
     SpectrumWindow spectrumWindow;
     TempFolder folder;

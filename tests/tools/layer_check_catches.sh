@@ -14,7 +14,7 @@ plant() {
     exit 1
   fi
 }
-plant tasks/ttf.cpp viewer/unit1.h
+plant tasks/ttf.cpp viewer/viewer_window.h
 plant mtf/lsf.cpp wiener/spectrum.h
 plant load/load_plan.cpp gdcmReader.h
 plant viewer/render.cpp load/toolkit/sandbox.h

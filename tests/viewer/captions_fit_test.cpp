@@ -97,7 +97,7 @@ TEST(Captions, EnglishReadersReadEnglishAndEveryCaptionFits) {
     for (const bool english : {true, false}) {
         useEnglish(english);
         test::ScopedScriptedDialogs dialogs;
-        TForm1 viewer;
+        ViewerWindow viewer;
         MtfWindow mtfWindow;
         SpectrumWindow spectrumWindow;
         for (QWidget* window :
@@ -110,12 +110,12 @@ TEST(Captions, EnglishReadersReadEnglishAndEveryCaptionFits) {
         EXPECT_EQ(
             spectrumWindow.logChart->axes(Qt::Horizontal).first()->titleText(),
             english ? "Log spatial frequency (cycles/mm)" : "Log spatial frequency (cycles/mm))");
-        EXPECT_EQ(viewer.StringGridDICOM->item(0, 2)->text(), english ? "Element" : "Erement");
+        EXPECT_EQ(viewer.headerTable->item(0, 2)->text(), english ? "Element" : "Erement");
         const QList<QLabel*> labels = viewer.findChildren<QLabel*>();
         EXPECT_TRUE(std::any_of(labels.begin(), labels.end(), [&](const QLabel* l) {
             return l->text() == (english ? "Level" : "Lebel");
         }));
-        viewer.ButtonHeaderToCB->click();
+        viewer.headerToClipboardButton->click();
         EXPECT_TRUE(QApplication::clipboard()->text().startsWith(
             " No\tGroup\tErement\tVR\tCHR#\tName\tValue"));
         // Qt's own buttons speak the reader's language too.
@@ -156,28 +156,28 @@ class LargerFont : public ::testing::TestWithParam<double> {
 TEST_P(LargerFont, EveryCaptionFitsAndTheSmallestSizeHidesNothing) {
     enlargeTheFont();
     test::ScopedScriptedDialogs dialogs;
-    TForm1 viewer;
+    ViewerWindow viewer;
     MtfWindow mtfWindow;
     SpectrumWindow spectrumWindow;
     for (QWidget* window : std::initializer_list<QWidget*>{&viewer, &mtfWindow, &spectrumWindow})
         EXPECT_EQ(window->size(), window->minimumSize());  // they start at their smallest
     expectNothingCut({&viewer, &mtfWindow, &spectrumWindow});
     // The image area grew with the font, and the pointer still maps into the 512-pixel area.
-    const double k = viewer.Image1->width() / 512.0;
+    const double k = viewer.imageView->width() / 512.0;
     EXPECT_GT(k, 1.2);
     QPoint pressedAt;
-    viewer.Image1->onMouseDown = [&](Qt::MouseButton, int x, int y) { pressedAt = {x, y}; };
+    viewer.imageView->onMouseDown = [&](Qt::MouseButton, int x, int y) { pressedAt = {x, y}; };
     const QPointF at(60.5 * k, 70.5 * k);
-    QMouseEvent press(QEvent::MouseButtonPress, at, viewer.Image1->mapToGlobal(at), Qt::LeftButton,
+    QMouseEvent press(QEvent::MouseButtonPress, at, viewer.imageView->mapToGlobal(at), Qt::LeftButton,
                       Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(viewer.Image1, &press);
+    QApplication::sendEvent(viewer.imageView, &press);
     EXPECT_EQ(pressedAt, QPoint(60, 70));
 }
 
 // The desktop's font grows while the windows are open: they grow with it, and shrink back.
 TEST_P(LargerFont, TheWindowsFollowAFontChangeWhileOpen) {
     test::ScopedScriptedDialogs dialogs;
-    TForm1 viewer;
+    ViewerWindow viewer;
     MtfWindow mtfWindow;
     SpectrumWindow spectrumWindow;
     const std::initializer_list<QWidget*> windows{&viewer, &mtfWindow, &spectrumWindow};

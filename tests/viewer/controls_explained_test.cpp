@@ -46,13 +46,13 @@ TEST_F(ControlsExplained, EveryControlHasATooltip) {
 
 // A field too narrow for its text shows the text's start and the whole text as its tooltip.
 TEST_F(ControlsExplained, NarrowFieldsShowTheStartAndTheWholeText) {
-    viewer.EditFOVSize->setText("250.000000000000");
-    EXPECT_EQ(viewer.EditFOVSize->cursorPosition(), 0);
-    EXPECT_TRUE(viewer.EditFOVSize->toolTip().endsWith("\n250.000000000000"))
-        << viewer.EditFOVSize->toolTip().toStdString();
-    EXPECT_TRUE(viewer.EditFOVSize->toolTip().startsWith("Field of view"));
-    viewer.EditFOVSize->setText("250");
-    EXPECT_EQ(viewer.EditFOVSize->toolTip().toStdString(),
+    viewer.fovField->setText("250.000000000000");
+    EXPECT_EQ(viewer.fovField->cursorPosition(), 0);
+    EXPECT_TRUE(viewer.fovField->toolTip().endsWith("\n250.000000000000"))
+        << viewer.fovField->toolTip().toStdString();
+    EXPECT_TRUE(viewer.fovField->toolTip().startsWith("Field of view"));
+    viewer.fovField->setText("250");
+    EXPECT_EQ(viewer.fovField->toolTip().toStdString(),
               "Field of view in mm (from the DICOM header)");
 }
 

@@ -22,7 +22,7 @@ namespace {
 
 class OpenWays : public test::WindowTest {
   protected:
-    TForm1& form = viewer;
+    ViewerWindow& form = viewer;
 
     void SetUp() override {
         for (const char* name : {"a 2 2 1.raw", "c 2 2 1.raw"})
@@ -33,7 +33,7 @@ class OpenWays : public test::WindowTest {
         ASSERT_EQ(QApplication::activeWindow(), &form);
     }
     std::string shown() const {
-        const std::string name = field(form.EditFileName);
+        const std::string name = field(form.fileNameField);
         return name.substr(name.rfind('/') + 1, 1);
     }
     void key(QWidget* target, int code, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
@@ -48,25 +48,25 @@ class OpenWays : public test::WindowTest {
 // previous file, and the first step reloaded the one on screen.)
 TEST_F(OpenWays, KeysStepToTheNextAndPreviousFile) {
     ASSERT_EQ(shown(), "b");
-    key(form.EditROIPosX, Qt::Key_PageDown);
+    key(form.roiXField, Qt::Key_PageDown);
     EXPECT_EQ(shown(), "c");
-    EXPECT_EQ(field(form.EditFListNo), "2");
-    key(form.EditROIPosX, Qt::Key_PageDown);  // the last file: nothing happens, a note says why
+    EXPECT_EQ(field(form.folderPositionField), "2");
+    key(form.roiXField, Qt::Key_PageDown);  // the last file: nothing happens, a note says why
     EXPECT_EQ(shown(), "c");
     EXPECT_EQ(QToolTip::text(), "フォルダの最後のファイルです");
-    key(form.EditROIPosX, Qt::Key_PageUp);
+    key(form.roiXField, Qt::Key_PageUp);
     EXPECT_EQ(shown(), "b");
-    key(form.EditROIPosX, Qt::Key_Up);  // not over the image: nothing
+    key(form.roiXField, Qt::Key_Up);  // not over the image: nothing
     EXPECT_EQ(shown(), "b");
-    form.Image1->setAttribute(Qt::WA_UnderMouse, true);
-    key(form.EditROIPosX, Qt::Key_Up);
+    form.imageView->setAttribute(Qt::WA_UnderMouse, true);
+    key(form.roiXField, Qt::Key_Up);
     EXPECT_EQ(shown(), "a");
-    EXPECT_EQ(field(form.EditFListNo), "0");
-    key(form.Image1, Qt::Key_Up);  // the first file: nothing happens
+    EXPECT_EQ(field(form.folderPositionField), "0");
+    key(form.imageView, Qt::Key_Up);  // the first file: nothing happens
     EXPECT_EQ(shown(), "a");
-    key(form.Image1, Qt::Key_Down);
+    key(form.imageView, Qt::Key_Down);
     EXPECT_EQ(shown(), "b");
-    key(form.Image1, Qt::Key_Down, Qt::ControlModifier);  // not a step
+    key(form.imageView, Qt::Key_Down, Qt::ControlModifier);  // not a step
     EXPECT_EQ(shown(), "b");
     EXPECT_EQ(dialogs->openFileRequests, 1);
     EXPECT_TRUE(errors().empty()) << errors()[0];
@@ -74,16 +74,16 @@ TEST_F(OpenWays, KeysStepToTheNextAndPreviousFile) {
 
 // Return in the file-name field loads the typed path; a path that fails leaves "⇒" asking.
 TEST_F(OpenWays, ReturnLoadsTheTypedPath) {
-    form.EditFileName->setText(QString::fromStdString(folder.file("c 2 2 1.raw")));
-    key(form.EditFileName, Qt::Key_Return);
+    form.fileNameField->setText(QString::fromStdString(folder.file("c 2 2 1.raw")));
+    key(form.fileNameField, Qt::Key_Return);
     EXPECT_EQ(shown(), "c");
-    EXPECT_EQ(form.ImageStream, std::vector<std::uint8_t>(8, 1));
-    form.EditFileName->setText(QString::fromStdString(folder.file("none 2 2 1.raw")));
-    key(form.EditFileName, Qt::Key_Return);
+    EXPECT_EQ(form.loadedBytes, std::vector<std::uint8_t>(8, 1));
+    form.fileNameField->setText(QString::fromStdString(folder.file("none 2 2 1.raw")));
+    key(form.fileNameField, Qt::Key_Return);
     ASSERT_EQ(errors().size(), 1u);
-    EXPECT_EQ(form.LoadState, LoadStatus::Loaded);
+    EXPECT_EQ(form.loadState, LoadStatus::Loaded);
     dialogs->openFileAnswers.push_back("");  // "⇒" asks again; cancelled
-    form.BitBtnLoad->click();
+    form.loadButton->click();
     EXPECT_EQ(dialogs->openFileRequests, 2);
 }
 
@@ -97,7 +97,7 @@ TEST_F(OpenWays, CtrlOPressesTheLoadButton) {
 // A dropped file loads in the selected mode; a drop without a local file is not taken.
 TEST_F(OpenWays, ADroppedFileLoadsInTheSelectedMode) {
     const std::string dicom = copyToFolder("dicom/CT_small.dcm", "CT_small.dcm");
-    form.RadioGroupMode->setItemIndex(2);
+    form.modeGroup->setItemIndex(2);
     QMimeData data;
     data.setUrls({QUrl::fromLocalFile(QString::fromStdString(dicom))});
     QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
@@ -106,7 +106,7 @@ TEST_F(OpenWays, ADroppedFileLoadsInTheSelectedMode) {
     QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(&form, &drop);
     EXPECT_TRUE(errors().empty()) << errors()[0];
-    EXPECT_EQ(field(form.EditFileName), dicom);
+    EXPECT_EQ(field(form.fileNameField), dicom);
     EXPECT_EQ(form.imageColumns(), 128);
 
     QMimeData remote;
@@ -127,12 +127,12 @@ namespace {
 // The file on screen is the folder list's current item; long names keep their end in view; the
 // file dialog starts in the image's folder.
 TEST_F(OpenWays, TheListShowsTheCurrentFileAndTheDialogStartsBesideIt) {
-    EXPECT_EQ(form.ListBox1->currentRow(), 1);  // "b" of a, b, c
-    EXPECT_EQ(form.ListBox1->textElideMode(), Qt::ElideMiddle);
-    key(form.EditROIPosX, Qt::Key_PageDown);
-    EXPECT_EQ(form.ListBox1->currentRow(), 2);
+    EXPECT_EQ(form.folderList->currentRow(), 1);  // "b" of a, b, c
+    EXPECT_EQ(form.folderList->textElideMode(), Qt::ElideMiddle);
+    key(form.roiXField, Qt::Key_PageDown);
+    EXPECT_EQ(form.folderList->currentRow(), 2);
     dialogs->openFileAnswers.push_back("");  // cancelled
-    form.BitBtnLoad->click();
+    form.loadButton->click();
     EXPECT_EQ(dialogs->lastOpenFileFolder.toStdString(), folder.path());
 }
 

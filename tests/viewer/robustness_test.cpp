@@ -16,7 +16,7 @@
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/test_files.h"
 #include "tests/support/window_fixture.h"
-#include "viewer/unit1.h"
+#include "viewer/viewer_window.h"
 #include "wiener/spectrum_window.h"
 
 #if defined(__unix__)
@@ -59,7 +59,7 @@ TEST_P(DicomCorpus, LoadsOrExplains) {
     } else {
         EXPECT_NE(lastError().find(c.messagePart), std::string::npos) << lastError();
     }
-    EXPECT_EQ(viewer.LoadState, c.loads ? LoadStatus::Loaded : LoadStatus::Empty);
+    EXPECT_EQ(viewer.loadState, c.loads ? LoadStatus::Loaded : LoadStatus::Empty);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -91,9 +91,9 @@ TEST_F(Robustness, CompressedDicomListsItsHeaderAndSaysWhyItIsNotShown) {
     // The toolkit helper cannot read the damaged stream: it says so, the header stays listed.
     EXPECT_EQ(lastError().rfind(messages::toolkitCannotShow("").substr(0, 20), 0), 0u)
         << lastError();
-    EXPECT_EQ(viewer.EditImgSizeX->text(), "8");
-    EXPECT_GT(viewer.StringGridDICOM->rowCount(), 3);
-    EXPECT_EQ(viewer.LoadState, LoadStatus::Empty);
+    EXPECT_EQ(viewer.columnsField->text(), "8");
+    EXPECT_GT(viewer.headerTable->rowCount(), 3);
+    EXPECT_EQ(viewer.loadState, LoadStatus::Empty);
 }
 
 TEST_F(Robustness, EmptyAndOneByteFiles) {
@@ -105,14 +105,14 @@ TEST_F(Robustness, EmptyAndOneByteFiles) {
     ASSERT_GE(dialogs->inputRequests.size(), 2u);
     EXPECT_EQ(dialogs->inputRequests[dialogs->inputRequests.size() - 2].defaultText.toStdString(),
               "0 0");
-    EXPECT_EQ(viewer.LoadState, LoadStatus::Loaded);
+    EXPECT_EQ(viewer.loadState, LoadStatus::Loaded);
     test::writeBytes(folder.file("one.raw"), {7});
     dialogs->inputAnswers = {QString("1"), QString("1")};
     load(folder.file("one.raw"), 1);
     EXPECT_NE(lastError().find("more image than the file holds"), std::string::npos) << lastError();
     dialogs->inputAnswers = {QString("1"), QString("1")};
     load(folder.file("one.raw"), 0);
-    EXPECT_EQ(viewer.ImgCols, 1);
+    EXPECT_EQ(viewer.loadedColumns, 1);
 }
 
 TEST_F(Robustness, FarTooLargeFileIsRefusedBeforeItIsRead) {
@@ -123,7 +123,7 @@ TEST_F(Robustness, FarTooLargeFileIsRefusedBeforeItIsRead) {
     if (ec) GTEST_SKIP() << "this file system cannot hold a 2 GiB sparse file";
     load(path, 1);
     EXPECT_NE(lastError().find("more than an image file can"), std::string::npos) << lastError();
-    EXPECT_TRUE(viewer.ImageStream.empty());
+    EXPECT_TRUE(viewer.loadedBytes.empty());
 }
 
 TEST_F(Robustness, FolderChosenAsAFile) {
@@ -131,7 +131,7 @@ TEST_F(Robustness, FolderChosenAsAFile) {
     fs::create_directory(path);
     load(path, 1);
     EXPECT_EQ(lastError(), "ファイル " + path + " は開けません (フォルダです)");
-    EXPECT_EQ(viewer.LoadState, LoadStatus::Empty);
+    EXPECT_EQ(viewer.loadState, LoadStatus::Empty);
 }
 
 TEST_F(Robustness, BlanksDotsInFoldersAndNonAsciiNames) {
@@ -141,10 +141,10 @@ TEST_F(Robustness, BlanksDotsInFoldersAndNonAsciiNames) {
     test::writeBytes(path, test::wordsLE({1, 2, 3, 4, 5, 6, 7, 8}));
     load(path, 1);
     EXPECT_TRUE(dialogs->errors.empty()) << lastError();
-    EXPECT_EQ(viewer.ImgCols, 4);
-    EXPECT_EQ(viewer.ImgRows, 2);
-    EXPECT_EQ(viewer.EditPxlSpc->text(), "0.5");
-    EXPECT_EQ(viewer.EditFListNo->text(), "0");
+    EXPECT_EQ(viewer.loadedColumns, 4);
+    EXPECT_EQ(viewer.loadedRows, 2);
+    EXPECT_EQ(viewer.spacingField->text(), "0.5");
+    EXPECT_EQ(viewer.folderPositionField->text(), "0");
 }
 
 #if defined(__unix__)
@@ -163,9 +163,9 @@ TEST_F(Robustness, FailedTrimLeavesTheExistingFileWhole) {
     const std::string source = folder.file("src 64 64 1.raw");
     test::writeBytes(source, test::wordsLE(words));
     load(source, 1);
-    viewer.EditROISizeX->setText("40");
-    viewer.EditROISizeY->setText("40");
-    viewer.ButtonDisp->click();
+    viewer.roiWidthField->setText("40");
+    viewer.roiHeightField->setText("40");
+    viewer.displayButton->click();
     const std::string target = folder.file("cut 40 40 1.bin");
     const std::vector<std::uint8_t> old(100, 9);
     test::writeBytes(target, old);
@@ -177,7 +177,7 @@ TEST_F(Robustness, FailedTrimLeavesTheExistingFileWhole) {
     small.rlim_cur = 1000;  // the new file needs 3200 bytes
     setrlimit(RLIMIT_FSIZE, &small);
     dialogs->openFileAnswers.push_back(QString::fromStdString(folder.file("cut.raw")));
-    viewer.ButtonTriming->click();
+    viewer.trimButton->click();
     setrlimit(RLIMIT_FSIZE, &before);
     std::signal(SIGXFSZ, previousHandler);
 
@@ -190,7 +190,7 @@ TEST_F(Robustness, FailedTrimLeavesTheExistingFileWhole) {
     EXPECT_EQ(files, 2);  // the source and the old target: no partial or temporary file
 
     dialogs->openFileAnswers.push_back(QString::fromStdString(folder.file("cut.raw")));
-    viewer.ButtonTriming->click();  // without the limit it replaces the old file whole
+    viewer.trimButton->click();  // without the limit it replaces the old file whole
     EXPECT_EQ(test::readBytes(target).size(), 3200u);
 }
 #endif
@@ -199,11 +199,11 @@ TEST_F(Robustness, TrimIntoAMissingFolderIsAMessage) {
     load(folder.file("x 16 16 1.raw"), 1);  // not there: cannot be opened
     test::writeBytes(folder.file("x 16 16 1.raw"), std::vector<std::uint8_t>(512, 1));
     load(folder.file("x 16 16 1.raw"), 1);
-    viewer.EditROISizeX->setText("4");
-    viewer.EditROISizeY->setText("4");
-    viewer.ButtonDisp->click();
+    viewer.roiWidthField->setText("4");
+    viewer.roiHeightField->setText("4");
+    viewer.displayButton->click();
     dialogs->openFileAnswers.push_back(QString::fromStdString(folder.path() + "/gone/out.raw"));
-    viewer.ButtonTriming->click();
+    viewer.trimButton->click();
     EXPECT_NE(lastError().find("could not be written"), std::string::npos) << lastError();
     EXPECT_TRUE(dialogs->informations.empty());
 }

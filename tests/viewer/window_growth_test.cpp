@@ -20,7 +20,7 @@
 #include "common/ui/radio_group.h"
 #include "tests/support/scripted_dialogs.h"
 #include "viewer/image_view.h"
-#include "viewer/unit1.h"
+#include "viewer/viewer_window.h"
 
 namespace ctiq {
 namespace {
@@ -62,37 +62,37 @@ class ViewerGrowth : public ::testing::TestWithParam<double> {
 
 TEST_P(ViewerGrowth, TheImageAreaGrowsAsASquareAndTheRestFollows) {
     test::ScopedScriptedDialogs dialogs;
-    TForm1 v;
+    ViewerWindow v;
     v.show();
     const QSize first = v.minimumSize();
     const Follows rules[] = {
-        {"image area", v.ScrollBox1, Stays, Stays, Square, Square},
-        {"image", v.Image1, Stays, Stays, Square, Square},
-        {"title picture", v.Image2, Stays, Stays, Square, Square},
-        {"overlay", v.Image3, Stays, Stays, Square, Square},
-        {"\"+\" beside the image", v.Button1, Square, Stays, Square, Stays},
-        {"\"imgToCB\" beside the image", v.ButtonSaveBMP, Square, Stays, Square, Stays},
-        {"file name", v.EditFileName, Stays, Stays, Square, Stays},
-        {"close", v.BitBtn1, Square, Stays, Square, Stays},
-        {"mode", v.RadioGroupMode, Square, Stays, Square, Stays},
-        {"level, in its panel", v.EditWindowLevel, Stays, Stays, Stays, Stays},
-        {"\"Form3\"", v.ButtonForm3, Square, Stays, Square, Stays},
-        {"summary", v.Memo1, Square, Stays, Square, Stays},
-        {"folder list", v.ListBox1, Square, Stays, Square, Down},
-        {"\"HeaderToCB\"", v.ButtonHeaderToCB, Square, Down, Square, Down},
-        {"memo 2", v.Memo2, Square, Down, Square, Down},
-        {"\"File\" caption", v.Label1, Stays, Down, Stays, Down},
-        {"file size", v.EditFileSize, Stays, Down, Stays, Down},
-        {"\"<>\"", v.ButtonRowCulm, Stays, Down, Stays, Down},
-        {"header table", v.StringGridDICOM, Stays, Square, Square, Down},
+        {"image area", v.imageArea, Stays, Stays, Square, Square},
+        {"image", v.imageView, Stays, Stays, Square, Square},
+        {"title picture", v.titlePictureLabel, Stays, Stays, Square, Square},
+        {"overlay", v.imageOverlay, Stays, Stays, Square, Square},
+        {"\"+\" beside the image", v.magnifyButton, Square, Stays, Square, Stays},
+        {"\"imgToCB\" beside the image", v.copyPictureButton, Square, Stays, Square, Stays},
+        {"file name", v.fileNameField, Stays, Stays, Square, Stays},
+        {"close", v.closeButton, Square, Stays, Square, Stays},
+        {"mode", v.modeGroup, Square, Stays, Square, Stays},
+        {"level, in its panel", v.levelField, Stays, Stays, Stays, Stays},
+        {"\"Form3\"", v.showSpectrumButton, Square, Stays, Square, Stays},
+        {"summary", v.summaryMemo, Square, Stays, Square, Stays},
+        {"folder list", v.folderList, Square, Stays, Square, Down},
+        {"\"HeaderToCB\"", v.headerToClipboardButton, Square, Down, Square, Down},
+        {"memo 2", v.copiedHeaderMemo, Square, Down, Square, Down},
+        {"\"File\" caption", v.fileLabel, Stays, Down, Stays, Down},
+        {"file size", v.fileSizeField, Stays, Down, Stays, Down},
+        {"\"<>\"", v.exchangeRowsColumnsButton, Stays, Down, Stays, Down},
+        {"header table", v.headerTable, Stays, Square, Square, Down},
     };
     const Follows enlargedTable{
-        "enlarged header table", v.StringGridDICOM, Stays, Stays, Square, Down};
+        "enlarged header table", v.headerTable, Stays, Stays, Square, Down};
     std::vector<QRect> atFirst;
     for (const Follows& f : rules) atFirst.push_back(f.control->geometry());
-    v.StringGridDICOMDblClick();
-    const QRect enlargedAtFirst = v.StringGridDICOM->geometry();
-    v.StringGridDICOMDblClick();
+    v.headerTableDoubleClicked();
+    const QRect enlargedAtFirst = v.headerTable->geometry();
+    v.headerTableDoubleClicked();
 
     const QSize growths[] = {{200, 0}, {0, 200}, {150, 250}, {300, 120}, {900, 700}, {0, 0}};
     for (const QSize g : growths) {
@@ -102,11 +102,11 @@ TEST_P(ViewerGrowth, TheImageAreaGrowsAsASquareAndTheRestFollows) {
         for (std::size_t i = 0; i < std::size(rules); ++i)
             EXPECT_EQ(rules[i].control->geometry(), grown(atFirst[i], rules[i], d, g.height()))
                 << rules[i].name << ", the window grown by " << by;
-        v.StringGridDICOMDblClick();
-        EXPECT_EQ(v.StringGridDICOM->geometry(),
+        v.headerTableDoubleClicked();
+        EXPECT_EQ(v.headerTable->geometry(),
                   grown(enlargedAtFirst, enlargedTable, d, g.height()))
             << "the window grown by " << by;
-        v.StringGridDICOMDblClick();
+        v.headerTableDoubleClicked();
     }
 }
 

@@ -24,7 +24,7 @@
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/test_files.h"
 #include "tests/support/window_fixture.h"
-#include "viewer/unit1.h"
+#include "viewer/viewer_window.h"
 #include "wiener/spectrum.h"
 #include "wiener/spectrum_window.h"
 
@@ -87,7 +87,7 @@ TEST_F(SpectrumWindowScenario, GrowsWithItsWindow) {
 TEST_F(SpectrumWindowScenario, ToWsLoadsTheViewersParameters) {
     loadNoise("n 64 64 0p5.raw", 64, 1);
     setRoi(32, 32, 64, 64);
-    viewer.ButtonToForm3->click();
+    viewer.toSpectrumButton->click();
     ASSERT_TRUE(errors().empty()) << errors()[0];
     EXPECT_TRUE(form.isVisible());
     EXPECT_EQ(field(form.spacingField), "0.5");
@@ -99,7 +99,7 @@ TEST_F(SpectrumWindowScenario, ToWsLoadsTheViewersParameters) {
     EXPECT_EQ(field(form.shiftYField), "8");
     EXPECT_EQ(list(2, 0), "FileName");
     EXPECT_EQ(list(0, 5), "5");
-    viewer.EditROISizeX->setText("30");
+    viewer.roiWidthField->setText("30");
     form.loadButton->click();
     EXPECT_EQ(field(form.segmentXField), "7");
     EXPECT_EQ(field(form.shiftXField), "3");
@@ -108,7 +108,7 @@ TEST_F(SpectrumWindowScenario, ToWsLoadsTheViewersParameters) {
 TEST_F(SpectrumWindowScenario, CalAddsASpectrumAndLockParaKeepsTheList) {
     const std::string path = loadNoise("n 64 64 0p5.raw", 64, 1);
     setRoi(32, 32, 64, 64);
-    viewer.ButtonToForm3->click();
+    viewer.toSpectrumButton->click();
     form.calculateButton->click();
     ASSERT_TRUE(errors().empty()) << errors()[0];
     EXPECT_EQ(field(form.segmentCountField), "49");
@@ -126,11 +126,11 @@ TEST_F(SpectrumWindowScenario, CalAddsASpectrumAndLockParaKeepsTheList) {
     EXPECT_NE(form.summaryLabel->text().indexOf(" · integral "), -1);
 
     form.segmentXField->setText("32");
-    viewer.ButtonToForm3->click();  // "LockPara" and a listed spectrum: keeps the run's fields
+    viewer.toSpectrumButton->click();  // "LockPara" and a listed spectrum: keeps the run's fields
     EXPECT_EQ(field(form.segmentXField), "32");
     EXPECT_EQ(list(1, 1), "blu");
-    viewer.CheckBoxLockPara->setChecked(false);
-    viewer.ButtonToForm3->click();
+    viewer.keepSpectrumRunBox->setChecked(false);
+    viewer.toSpectrumButton->click();
     EXPECT_EQ(field(form.segmentXField), "16");
     EXPECT_EQ(list(1, 1), "");
     EXPECT_EQ(form.linearSeries[0]->count(), 0);
@@ -140,7 +140,7 @@ TEST_F(SpectrumWindowScenario, CalAddsASpectrumAndLockParaKeepsTheList) {
 TEST_F(SpectrumWindowScenario, SixComputationsKeepFiveSpectraAndTheirColours) {
     loadNoise("n 64 64 0p5.raw", 64, 1);
     setRoi(32, 32, 64, 64);
-    viewer.ButtonToForm3->click();
+    viewer.toSpectrumButton->click();
     for (int run = 0; run < 6; ++run) {
         form.maxSegmentsField->setText(QString::number(10 + run));  // distinguishable runs
         form.calculateButton->click();
@@ -180,13 +180,13 @@ TEST_F(SpectrumWindowScenario, DirectionSwitchExchangesSegmentsAndShifts) {
 TEST_F(SpectrumWindowScenario, ExportsGoToTheMemoAndTheClipboard) {
     const std::string path = loadNoise("n 64 64 0p5.raw", 64, 1);
     setRoi(32, 32, 64, 64);
-    viewer.ButtonToForm3->click();
+    viewer.toSpectrumButton->click();
     form.calculateButton->click();
     form.resultButton->click();
     // The tables hold the spectrum and autocorrelation of the ROI as the computation gives them
     // for this image, at k / (N·Δ) and k·Δ: title line, then one TAB-separated pair a line.
     const SpectrumResult expected = computeWienerSpectrum(
-        spectrumSource(viewer.ImageStream, {0, 64, 64, SampleFormat::Word16}, {}, 0, 0),
+        spectrumSource(viewer.loadedBytes, {0, 64, 64, SampleFormat::Word16}, {}, 0, 0),
         defaultSpectrumParameters(64, 64, 0.5, DataWindow::Hamming));
     auto expectTable = [&](const QString& table, int rows, auto position, auto value) {
         const QStringList lines = table.split("\r\n", Qt::SkipEmptyParts);
@@ -221,7 +221,7 @@ TEST_F(SpectrumWindowScenario, ExportsGoToTheMemoAndTheClipboard) {
 TEST_F(SpectrumWindowScenario, TablesNameTheImageTheRunCameFrom) {
     const std::string path = loadNoise("n 64 64 0p5.raw", 64, 1);
     setRoi(32, 32, 64, 64);
-    viewer.ButtonToForm3->click();
+    viewer.toSpectrumButton->click();
     form.calculateButton->click();
     const std::vector<double> spectrum = form.session().newest->result.spectrum;
     const std::string other = loadNoise("other 64 64 0p5.raw", 64, 2);
@@ -237,7 +237,7 @@ TEST_F(SpectrumWindowScenario, TablesNameTheImageTheRunCameFrom) {
 TEST_F(SpectrumWindowScenario, RefusedParametersChangeNothing) {
     loadNoise("n 64 64 0p5.raw", 64, 1);
     setRoi(32, 32, 64, 64);
-    viewer.ButtonToForm3->click();
+    viewer.toSpectrumButton->click();
     form.calculateButton->click();
     const std::vector<double> spectrum = form.session().newest->result.spectrum;
     form.segmentXField->setText("12");
@@ -254,12 +254,12 @@ TEST_F(SpectrumWindowScenario, RefusedParametersChangeNothing) {
 TEST_F(SpectrumWindowScenario, AMagnifiedViewMeasuresTheRoiThatIsDrawn) {
     loadNoise("n 128 128 0p5.raw", 128, 2);
     setRoi(64, 64, 32, 32);
-    viewer.ButtonToForm3->click();
+    viewer.toSpectrumButton->click();
     form.calculateButton->click();
     const std::vector<double> unmagnified = form.session().newest->result.spectrum;
-    viewer.EditMF->setText("2.0");
-    viewer.ButtonDisp->click();
-    ASSERT_EQ(viewer.ViewLeft, 32);
+    viewer.magnificationField->setText("2.0");
+    viewer.displayButton->click();
+    ASSERT_EQ(viewer.viewLeft, 32);
     form.calculateButton->click();
     ASSERT_TRUE(errors().empty()) << errors()[0];
     EXPECT_EQ(form.session().newest->result.spectrum, unmagnified);
@@ -283,14 +283,14 @@ namespace {
 TEST_F(SpectrumWindowScenario, LockParaKeepsTheParametersButNotTheImageGeometry) {
     loadNoise("a 64 64 0p5.raw", 64, 1);
     setRoi(32, 32, 64, 64);
-    viewer.ButtonToForm3->click();
+    viewer.toSpectrumButton->click();
     form.calculateButton->click();
     ASSERT_TRUE(errors().empty()) << errors()[0];
 
     const std::string path = loadNoise("b 128 96 0p25.raw", 128, 2);
     ASSERT_TRUE(errors().empty()) << errors()[0];  // a square file; the name says 128 × 96
     setRoi(64, 48, 64, 64);
-    viewer.ButtonToForm3->click();
+    viewer.toSpectrumButton->click();
     EXPECT_EQ(field(form.segmentXField), "16");  // kept
     EXPECT_EQ(field(form.imageColumnsField), "128");
     EXPECT_EQ(field(form.spacingField), "0.25");
@@ -299,7 +299,7 @@ TEST_F(SpectrumWindowScenario, LockParaKeepsTheParametersButNotTheImageGeometry)
 
     const StoredImageLayout layout{0, 128, 96, SampleFormat::Word16};
     const SpectrumResult expected =
-        computeWienerSpectrum(spectrumSource(viewer.ImageStream, layout, {}, 32, 16),
+        computeWienerSpectrum(spectrumSource(viewer.loadedBytes, layout, {}, 32, 16),
                               defaultSpectrumParameters(64, 64, 0.25, DataWindow::Hamming));
     for (int k = 1; k < 8; ++k) EXPECT_DOUBLE_EQ(form.session().newest->result.spectrum[k], expected.spectrum[k]) << k;
 }
@@ -315,7 +315,7 @@ namespace {
 TEST_F(SpectrumWindowScenario, LogChartsLeaveOutValuesTheyCannotShowAndSaySo) {
     load(writeFile("u 64 64 0p5.raw", test::wordsLE(std::vector<std::int16_t>(64 * 64, 500))), 1);
     setRoi(32, 32, 64, 64);
-    viewer.ButtonToForm3->click();
+    viewer.toSpectrumButton->click();
     form.calculateButton->click();
     ASSERT_TRUE(errors().empty()) << errors()[0];
     EXPECT_EQ(form.logSeries[0]->count(), 0);
@@ -340,7 +340,7 @@ namespace {
 TEST_F(SpectrumWindowScenario, CalNeverUsesAnotherImagesSpacing) {
     loadNoise("a 64 64 0p5.raw", 64, 1);
     setRoi(32, 32, 64, 64);
-    viewer.ButtonToForm3->click();
+    viewer.toSpectrumButton->click();
     form.calculateButton->click();
     ASSERT_TRUE(errors().empty()) << errors()[0];
     loadNoise("b 64 64 0p25.raw", 64, 2);
@@ -350,8 +350,8 @@ TEST_F(SpectrumWindowScenario, CalNeverUsesAnotherImagesSpacing) {
     EXPECT_NE(errors()[0].find("0.25 mm"), std::string::npos) << errors()[0];
     EXPECT_NE(errors()[0].find("0.5 mm"), std::string::npos) << errors()[0];
     EXPECT_EQ(form.session().spectrumCount, 1);  // nothing computed
-    viewer.CheckBoxLockPara->setChecked(true);
-    viewer.ButtonToForm3->click();  // takes the new image's spacing, keeps the listed run
+    viewer.keepSpectrumRunBox->setChecked(true);
+    viewer.toSpectrumButton->click();  // takes the new image's spacing, keeps the listed run
     form.calculateButton->click();
     ASSERT_EQ(errors().size(), 1u) << errors().back();
     EXPECT_EQ(form.session().spectrumCount, 2);
@@ -378,7 +378,7 @@ QStringList drawnTexts(const QChart* chart) {
 TEST_F(SpectrumWindowScenario, SpectrumChartsShowWholeTitlesAndRoundTicks) {
     loadNoise("n 64 64 0p5.raw", 64, 1);
     setRoi(32, 32, 64, 64);
-    viewer.ButtonToForm3->click();
+    viewer.toSpectrumButton->click();
     form.calculateButton->click();
     ASSERT_TRUE(errors().empty()) << errors()[0];
     form.show();
@@ -423,7 +423,7 @@ TEST_F(SpectrumWindowScenario, SummaryLineNamesTheFlags) {
                        test::wordsLE(words)),
              1);
         setRoi(128, 128, 256, 256);
-        viewer.ButtonToForm3->click();
+        viewer.toSpectrumButton->click();
         form.calculateButton->click();
         ASSERT_TRUE(errors().empty()) << errors()[0];
         const QString line = form.summaryLabel->text();

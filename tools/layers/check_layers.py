@@ -31,7 +31,7 @@ ALLOWED = {
 # The window files (Qt Widgets), by their path; the pure files of other folders never include
 # them.
 WINDOW_FILE = re.compile(
-    r"^(viewer/(unit1|image_view|title_picture)|mtf/(mtf_window|pixel_grid|tick_box)|wiener/spectrum_window)")
+    r"^(viewer/(viewer_window|image_view|title_picture)|mtf/(mtf_window|pixel_grid|tick_box)|wiener/spectrum_window)")
 INCLUDE = re.compile(r'^\s*#\s*include\s+[<"]([^">]+)[">]')
 
 

@@ -13,7 +13,7 @@
 #include "common/ui/dialogs.h"
 #include "common/ui/radio_group.h"
 #include "mtf/mtf_window.h"
-#include "viewer/unit1.h"
+#include "viewer/viewer_window.h"
 #include "wiener/spectrum_window.h"
 
 namespace {
@@ -56,20 +56,20 @@ int main(int argc, char* argv[]) {
     const QString out = QString::fromLocal8Bit(argv[2]) + "/";
     auto* dialogs = new ListedDialogs;
     ctiq::setDialogs(std::unique_ptr<ctiq::Dialogs>(dialogs));
-    ctiq::TForm1 form1;
+    ctiq::ViewerWindow form1;
     ctiq::MtfWindow form2;
     ctiq::SpectrumWindow form3;
     ctiq::wireWindows(form1, form2, form3);
     form1.show();
 
     // MTF: load the point, a 64 × 64 ROI on it, toMTF, CalMTF, the MTF page.
-    form1.RadioGroupMode->setItemIndex(1);
+    form1.modeGroup->setItemIndex(1);
     dialogs->files << samples + "point 256 256 0p5.raw";
-    form1.BitBtnLoad->click();
-    form1.EditROISizeX->setText("64");
-    form1.EditROISizeY->setText("64");
-    form1.ButtonDisp->click();
-    form1.ButtonStat->click();
+    form1.loadButton->click();
+    form1.roiWidthField->setText("64");
+    form1.roiHeightField->setText("64");
+    form1.displayButton->click();
+    form1.statisticsButton->click();
     settle();
     form1.grab().save(out + "viewer.png");
     form1.resize(form1.minimumSize() + QSize(256, 256));  // the same view, the window enlarged
@@ -77,7 +77,7 @@ int main(int argc, char* argv[]) {
     form1.grab().save(out + "viewer-enlarged.png");
     form1.resize(form1.minimumSize());
     settle();
-    form1.ButtonToTable->click();
+    form1.toMtfButton->click();
     settle();
     form2.onActivated();
     form2.calculateButton->click();
@@ -86,12 +86,12 @@ int main(int argc, char* argv[]) {
     form2.grab().save(out + "mtf.png");
 
     // Noise: three images, toWS, Cal after each, the spectrum table.
-    form1.EditROISizeX->setText("256");
-    form1.EditROISizeY->setText("256");
+    form1.roiWidthField->setText("256");
+    form1.roiHeightField->setText("256");
     for (const char* name : {"noise1", "noise2", "noise3"}) {
         dialogs->files << samples + name + " 256 256 0p5.raw";
-        form1.BitBtnLoad->click();
-        form1.ButtonToForm3->click();
+        form1.loadButton->click();
+        form1.toSpectrumButton->click();
         form3.calculateButton->click();
     }
     form3.resultButton->click();

@@ -29,8 +29,8 @@
 #include "viewer/header_export.h"
 #include "viewer/image_view.h"
 #include "viewer/trimming.h"
-#include "viewer/unit1.h"
-#include "viewer/unit1_constants.h"
+#include "viewer/viewer_window.h"
+#include "viewer/viewer_window_constants.h"
 
 // The viewer's image operations and hand-offs: flips, turns, trimming, wheel stepping through
 // the folder, the header table's size and export, "toMTF" and "imgToCB".
@@ -38,47 +38,47 @@
 namespace ctiq {
 using namespace viewer_ui;
 
-void TForm1::ButtonVertClick() {
+void ViewerWindow::flipVerticalClicked() {
     if (!hasImage()) return;
-    flipVertical(ImageStream.data(), ImageStream.size(), storedImage());
+    flipVertical(loadedBytes.data(), loadedBytes.size(), storedImage());
     forgetStatistics();  // other samples lie under the frame now
-    DrawImage();
+    drawImage();
 }
 
-void TForm1::ButtonHorizClick() {
+void ViewerWindow::flipHorizontalClicked() {
     if (!hasImage()) return;
-    flipHorizontal(ImageStream.data(), ImageStream.size(), storedImage());
+    flipHorizontal(loadedBytes.data(), loadedBytes.size(), storedImage());
     forgetStatistics();
-    DrawImage();
+    drawImage();
 }
 
-void TForm1::rotate(Turn turn) {
+void ViewerWindow::rotate(Turn turn) {
     if (!hasImage()) return;
     const StoredImageLayout image = storedImage();
     const IntRect square =
-        rotationSquare({ViewLeft, ViewTop, ViewRight, ViewBottom}, image, ImageStream.size());
-    rotateSquare(ImageStream.data(), image, square, turn);
+        rotationSquare({viewLeft, viewTop, viewRight, viewBottom}, image, loadedBytes.size());
+    rotateSquare(loadedBytes.data(), image, square, turn);
     forgetStatistics();
-    DrawImage();
+    drawImage();
 }
 
-void TForm1::ButtonCCWClick() {
+void ViewerWindow::turnLeftClicked() {
     rotate(Turn::CounterClockwise);
 }
 
-void TForm1::ButtonCWClick() {
+void ViewerWindow::turnRightClicked() {
     rotate(Turn::Clockwise);
 }
 
-void TForm1::ButtonTrimingClick() {
+void ViewerWindow::trimClicked() {
     // Checked before the dialog, so nobody picks a file for an ROI that cannot be saved.
     const RoiBlock block = checkedRoiBlock();
     const std::string chosen = dialogs().openFile(this).toStdString();
     if (chosen.empty()) return;
-    intIn(EditOffst);  // the samples are copied unchanged, but the offset must be a number
+    intIn(offsetField);  // the samples are copied unchanged, but the offset must be a number
     const std::vector<std::uint8_t> samples =
-        trimmedSamples(ImageStream.data(), storedImage(), block);
-    const std::string path = trimmedFileName(chosen, block.nc, block.nr, text(EditPxlSpc));
+        trimmedSamples(loadedBytes.data(), storedImage(), block);
+    const std::string path = trimmedFileName(chosen, block.nc, block.nr, text(spacingField));
     saveFileSafely(path, samples);
     dialogs().showInformation(
         this, QCoreApplication::translate("ctiq", "トリミングした画像を保存しました。"));
@@ -115,38 +115,38 @@ QString droppedFile(const QMimeData* data) {
 
 }  // namespace
 
-void TForm1::dragEnterEvent(QDragEnterEvent* event) {
+void ViewerWindow::dragEnterEvent(QDragEnterEvent* event) {
     if (!droppedFile(event->mimeData()).isEmpty()) event->acceptProposedAction();
 }
 
-void TForm1::dropEvent(QDropEvent* event) {
+void ViewerWindow::dropEvent(QDropEvent* event) {
     const QString file = droppedFile(event->mimeData());
     if (file.isEmpty()) return;
     event->acceptProposedAction();
     guarded(this, [&] { loadTypedPath(file.toStdString()); });
 }
 
-void TForm1::installOpeningKeys() {
+void ViewerWindow::installOpeningKeys() {
     setAcceptDrops(true);
     auto* open = new QShortcut(QKeySequence::Open, this);  // Ctrl+O: "⇒"
-    connect(open, &QShortcut::activated, BitBtnLoad, &QPushButton::click);
+    connect(open, &QShortcut::activated, loadButton, &QPushButton::click);
     // Ctrl+PageDown and Ctrl+PageUp step through the frames of a multi-frame file.
     for (const auto& [key, step] : {std::pair{Qt::CTRL | Qt::Key_PageDown, 1},
                                     std::pair{Qt::CTRL | Qt::Key_PageUp, -1}}) {
         auto* frameKey = new QShortcut(QKeySequence(key), this);
         connect(frameKey, &QShortcut::activated, this, [this, step = step] {
-            if (SpinFrame->isVisible()) SpinFrame->setValue(SpinFrame->value() + step);
+            if (frameSpin->isVisible()) frameSpin->setValue(frameSpin->value() + step);
         });
     }
     // Return in the file-name field loads the typed path, as a wheel notch loads a listed one.
-    connectGuarded(EditFileName, &QLineEdit::returnPressed, this,
-                   [this] { loadTypedPath(text(EditFileName)); });
+    connectGuarded(fileNameField, &QLineEdit::returnPressed, this,
+                   [this] { loadTypedPath(text(fileNameField)); });
 }
 
-void TForm1::installWheelStepping() {
+void ViewerWindow::installWheelStepping() {
     qApp->installEventFilter(new EventHook(this, [this](QObject*, QEvent* event) {
         if (event->type() == QEvent::KeyPress && QApplication::activeWindow() == this) {
-            const int step = stepForKey(*static_cast<QKeyEvent*>(event), Image1->underMouse());
+            const int step = stepForKey(*static_cast<QKeyEvent*>(event), imageView->underMouse());
             if (step == 0 || headerTableEnlarged_) return false;
             guarded(this, [&] { stepThroughFolder(step); });
             return true;
@@ -156,93 +156,93 @@ void TForm1::installWheelStepping() {
         // A horizontal wheel or a scroll phase without vertical travel is no notch.
         if (delta == 0 || QApplication::activeWindow() != this) return false;
         bool handled = false;
-        guarded(this, [&] { ApplicationEvents1Message(delta, handled); });
+        guarded(this, [&] { wheelTurned(delta, handled); });
         return handled || !headerTableEnlarged_;
     }));
 }
 
-void TForm1::loadTypedPath(const std::string& path) {
-    EditFileName->setText(q(path));
-    const LoadStatus before = LoadState;
-    LoadState = LoadStatus::FromFileField;
+void ViewerWindow::loadTypedPath(const std::string& path) {
+    fileNameField->setText(q(path));
+    const LoadStatus before = loadState;
+    loadState = LoadStatus::FromFileField;
     try {
-        BitBtnLoadClick();
+        loadClicked();
     } catch (...) {
-        if (LoadState == LoadStatus::FromFileField) LoadState = before;  // the next "⇒" asks
+        if (loadState == LoadStatus::FromFileField) loadState = before;  // the next "⇒" asks
         throw;
     }
-    if (LoadState == LoadStatus::FromFileField) LoadState = before;
+    if (loadState == LoadStatus::FromFileField) loadState = before;
 }
 
-void TForm1::openFromOutside(const std::string& path) {
+void ViewerWindow::openFromOutside(const std::string& path) {
     guarded(this, [&] {
         // A folder or a missing file keeps the mode: its load only says why it cannot be opened.
         std::error_code ec;
         if (std::filesystem::is_regular_file(pathFromUtf8(path), ec))
-            RadioGroupMode->setItemIndex(modeForFile(path) == LoadMode::Dicom ? kModeDicom
+            modeGroup->setItemIndex(modeForFile(path) == LoadMode::Dicom ? kModeDicom
                                                                               : kModeWord16);
         loadTypedPath(path);
     });
 }
 
-void TForm1::ApplicationEvents1Message(int wheelDelta, bool& handled) {
+void ViewerWindow::wheelTurned(int wheelDelta, bool& handled) {
     if (headerTableEnlarged_) return;  // the enlarged table scrolls instead
-    const std::int32_t position = intIn(EditFListNo);
-    if (position < 0 || position >= ListBox1->count())
+    const std::int32_t position = intIn(folderPositionField);
+    if (position < 0 || position >= folderList->count())
         throw AppError(messages::listIndexOutOfRange(position));
-    EditFileName->setText(ListBox1->item(position)->data(Qt::UserRole).toString());
-    LoadState = LoadStatus::FromFileField;
-    BitBtnLoadClick();
-    LoadState = LoadStatus::Loaded;
-    const std::int32_t next = intIn(EditFListNo);
+    fileNameField->setText(folderList->item(position)->data(Qt::UserRole).toString());
+    loadState = LoadStatus::FromFileField;
+    loadClicked();
+    loadState = LoadStatus::Loaded;
+    const std::int32_t next = intIn(folderPositionField);
     if (wheelDelta > 0) {
-        if (next < ListBox1->count() - 1) EditFListNo->setText(q(IntToStr(next + 1)));
+        if (next < folderList->count() - 1) folderPositionField->setText(q(IntToStr(next + 1)));
     } else if (next > 0) {
-        EditFListNo->setText(q(IntToStr(next - 1)));
+        folderPositionField->setText(q(IntToStr(next - 1)));
     }
     handled = true;
 }
 
-void TForm1::stepThroughFolder(int step) {
+void ViewerWindow::stepThroughFolder(int step) {
     // From the file on screen, in the list's order; the wheel keeps its own position field.
     int current = -1;
-    for (int i = 0; i < ListBox1->count() && current < 0; ++i)
-        if (ListBox1->item(i)->data(Qt::UserRole).toString().toStdString() == ImageFileName)
+    for (int i = 0; i < folderList->count() && current < 0; ++i)
+        if (folderList->item(i)->data(Qt::UserRole).toString().toStdString() == loadedFileName)
             current = i;
-    if (current < 0) current = static_cast<int>(intIn(EditFListNo)) - step;  // not listed
+    if (current < 0) current = static_cast<int>(intIn(folderPositionField)) - step;  // not listed
     const int target = current + step;
-    if (target < 0 || target >= ListBox1->count()) {
+    if (target < 0 || target >= folderList->count()) {
         // At either end nothing loads; a note at the list says why the key did nothing.
         QToolTip::showText(
-            ListBox1->mapToGlobal(QPoint(0, ListBox1->height())),
+            folderList->mapToGlobal(QPoint(0, folderList->height())),
             target < 0 ? QCoreApplication::translate("ctiq", "フォルダの最初のファイルです")
                        : QCoreApplication::translate("ctiq", "フォルダの最後のファイルです"),
-            ListBox1);
+            folderList);
         return;
     }
-    loadTypedPath(ListBox1->item(target)->data(Qt::UserRole).toString().toStdString());
+    loadTypedPath(folderList->item(target)->data(Qt::UserRole).toString().toStdString());
 }
 
-void TForm1::StringGridDICOMDblClick() {
+void ViewerWindow::headerTableDoubleClicked() {
     headerTableEnlarged_ = !headerTableEnlarged_;
-    StringGridDICOM->setGeometry(headerTablePlace());
-    if (headerTableEnlarged_) StringGridDICOM->raise();
+    headerTable->setGeometry(headerTablePlace());
+    if (headerTableEnlarged_) headerTable->raise();
 }
 
-void TForm1::ButtonHeaderToCBClick() {
+void ViewerWindow::headerToClipboardClicked() {
     const QString exported = q(headerTableText(kHeaderTableTitles, headerRows_));
-    Memo2->setPlainText(exported);
+    copiedHeaderMemo->setPlainText(exported);
     QGuiApplication::clipboard()->setText(exported);
 }
 
-void TForm1::ButtonToTableClick() {
-    const RoiBlock block = checkedRoiBlock();  // reads EditHeader before the table is touched
-    emit roiHandedToMtf({ImageStream.data(), ImageStream.size(), storedImage(), block, RoiFrameRect,
-                         sampleRule(), EditPxlSpc->text(), fieldText(ViewerField::FileName)});
+void ViewerWindow::toMtfClicked() {
+    const RoiBlock block = checkedRoiBlock();  // reads headerField before the table is touched
+    emit roiHandedToMtf({loadedBytes.data(), loadedBytes.size(), storedImage(), block, roiFrame,
+                         sampleRule(), spacingField->text(), fieldText(ViewerField::FileName)});
 }
 
-void TForm1::ButtonSaveBMPClick() {
-    QGuiApplication::clipboard()->setImage(Image1->toImage());
+void ViewerWindow::copyPictureClicked() {
+    QGuiApplication::clipboard()->setImage(imageView->toImage());
 }
 
 }  // namespace ctiq

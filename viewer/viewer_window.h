@@ -46,19 +46,19 @@ class RadioGroup;
 // The viewer window "Viewer": loads one image file, shows it through window and level, lists its
 // DICOM header. Its fields hold the image parameters as text; every handler reads them when it
 // runs. Controls and globals keep the names users and documentation know them by.
-class TForm1 : public QWidget, public ViewerLink {
+class ViewerWindow : public QWidget, public ViewerLink {
     Q_OBJECT
   public:
-    explicit TForm1(QWidget* parent = nullptr);
-    ~TForm1() override;
+    explicit ViewerWindow(QWidget* parent = nullptr);
+    ~ViewerWindow() override;
 
     // What the analysis windows read of the viewer.
     QString fieldText(ViewerField field) const override;
     bool swapChecked() const override;
     bool eightBitSamples() const override;
-    const std::vector<std::uint8_t>& imageBytes() const override { return ImageStream; }
-    std::int32_t imageColumns() const override { return ImgCols; }
-    std::int32_t imageRows() const override { return ImgRows; }
+    const std::vector<std::uint8_t>& imageBytes() const override { return loadedBytes; }
+    std::int32_t imageColumns() const override { return loadedColumns; }
+    std::int32_t imageRows() const override { return loadedRows; }
     QPoint roiImageCorner() const override;
     void showViewer() override;
 
@@ -71,154 +71,154 @@ class TForm1 : public QWidget, public ViewerLink {
 
     // Handlers (a user's click reaches them through the guarded boundary; code calls them
     // directly so that their errors end the caller too).
-    void BitBtnLoadClick();
-    void ButtonToForm2Click();
-    void ButtonForm3Click();
-    void ButtonDispClick();
-    void Button1Click();
-    void Button2Click();
-    void CheckBoxSwpClick();
-    void CheckBoxInvrtClick();
-    void ButtonRowCulmClick();
-    void ButtonAutoWLClick();
-    void CheckBoxFileWindowClick();
+    void loadClicked();
+    void showMtfClicked();
+    void showSpectrumClicked();
+    void displayClicked();
+    void magnifyClicked();
+    void reduceClicked();
+    void swapClicked();
+    void invertClicked();
+    void exchangeRowsColumnsClicked();
+    void autoWindowClicked();
+    void fileWindowClicked();
     // The window a load ends with: the file's own with "File W/L" ticked, else the automatic one.
     void applyLoadWindow();
-    void ButtonFileListClick();
-    void Button3Click();
+    void fileListClicked();
+    void relistClicked();
 
     // Mouse tools, ROI and statistics.
-    void Image1MouseDown(Qt::MouseButton button, int x, int y);
-    void Image1MouseMove(int x, int y);
-    void Image1MouseUp(Qt::MouseButton button, int x, int y);
-    void RadioGroupToolClick();
-    void PopupMenu1Change();
-    void N641Click();
-    void N1281Click();
-    void N2561Click();
-    void N5121Click();
-    void N10241Click();
-    void N20481Click();
-    void ButtonStatClick();
+    void imageMouseDown(Qt::MouseButton button, int x, int y);
+    void imageMouseMove(int x, int y);
+    void imageMouseUp(Qt::MouseButton button, int x, int y);
+    void toolClicked();
+    void roiSizeMenuChanged();
+    void roiSize64Clicked();
+    void roiSize128Clicked();
+    void roiSize256Clicked();
+    void roiSize512Clicked();
+    void roiSize1024Clicked();
+    void roiSize2048Clicked();
+    void statisticsClicked();
 
     // Flips, rotations, trimming.
-    void ButtonVertClick();
-    void ButtonHorizClick();
-    void ButtonCCWClick();
-    void ButtonCWClick();
-    void ButtonTrimingClick();
+    void flipVerticalClicked();
+    void flipHorizontalClicked();
+    void turnLeftClicked();
+    void turnRightClicked();
+    void trimClicked();
 
     // Wheel stepping through the folder, the header table's size and its export. A wheel turn
     // over the viewer is one message with its signed delta; `handled` keeps it from its target.
-    void ApplicationEvents1Message(int wheelDelta, bool& handled);
+    void wheelTurned(int wheelDelta, bool& handled);
     // PageDown/PageUp (and the arrows over the image): the next or previous file of the list,
     // from the one on screen.
     void stepThroughFolder(int step);
-    void StringGridDICOMDblClick();
-    void ButtonHeaderToCBClick();
+    void headerTableDoubleClicked();
+    void headerToClipboardClicked();
 
     // Hand-off to the analysis windows.
-    void ButtonToTableClick();
-    void ButtonSaveBMPClick();
-    void ButtonToForm3Click();
+    void toMtfClicked();
+    void copyPictureClicked();
+    void toSpectrumClicked();
 
     // Image parameters and display.
-    QLineEdit* EditFileName;
-    QLineEdit* EditFileSize;
-    QLineEdit* EditHeader;
-    QLineEdit* EditFOVSize;
-    QLineEdit* EditImgSizeX;
-    QLineEdit* EditImgSizeY;
-    QLineEdit* EditOffst;
-    QLineEdit* EditPxlSpc;
-    QLineEdit* EditImgSftX;
-    QLineEdit* EditImgSftY;
-    RadioGroup* RadioGroupMode;
-    QCheckBox* CheckBoxSwp;
-    QCheckBox* CheckBoxInvrt;
-    QCheckBox* CheckBoxSign;
-    QCheckBox* CheckBoxFileWindow;
-    QCheckBox* CheckBoxWide;
-    QLineEdit* EditWindowLevel;
-    QLineEdit* EditWindowWidth;
-    QLineEdit* EditMF;
-    RadioGroup* RadioGroupTool;
-    RadioGroup* RadioGroupRange;
-    QLineEdit* EditROIPosX;
-    QLineEdit* EditROIPosY;
-    QLineEdit* EditROISizeX;
-    QLineEdit* EditROISizeY;
-    QCheckBox* CheckBoxRoiLock;
-    QCheckBox* CheckBoxRoiSet;
-    QLineEdit* EditHSBP;
-    QLineEdit* EditVSBP;
-    QLabel* Label1;
+    QLineEdit* fileNameField;
+    QLineEdit* fileSizeField;
+    QLineEdit* headerField;
+    QLineEdit* fovField;
+    QLineEdit* columnsField;
+    QLineEdit* rowsField;
+    QLineEdit* offsetField;
+    QLineEdit* spacingField;
+    QLineEdit* shiftXField;
+    QLineEdit* shiftYField;
+    RadioGroup* modeGroup;
+    QCheckBox* swapBox;
+    QCheckBox* invertBox;
+    QCheckBox* signedBox;
+    QCheckBox* fileWindowBox;
+    QCheckBox* wideBox;
+    QLineEdit* levelField;
+    QLineEdit* widthField;
+    QLineEdit* magnificationField;
+    RadioGroup* toolGroup;
+    RadioGroup* dragStepGroup;
+    QLineEdit* roiXField;
+    QLineEdit* roiYField;
+    QLineEdit* roiWidthField;
+    QLineEdit* roiHeightField;
+    QCheckBox* roiLockBox;
+    QCheckBox* roiSetBox;
+    QLineEdit* meanField;
+    QLineEdit* sdField;
+    QLabel* fileLabel;
 
     // Image area.
-    QWidget* ScrollBox1;
-    ImageView* Image1;
-    QLabel* Image2;
-    QWidget* Image3;
+    QWidget* imageArea;
+    ImageView* imageView;
+    QLabel* titlePictureLabel;
+    QWidget* imageOverlay;
 
     // Buttons.
-    QPushButton* BitBtnLoad;
-    QPushButton* BitBtn1;
-    QPushButton* Button1;
-    QPushButton* Button2;
-    QPushButton* ButtonDisp;
-    QPushButton* ButtonRowCulm;
-    QPushButton* ButtonAutoWL;
-    QPushButton* ButtonStat;
-    QPushButton* ButtonVert;
-    QPushButton* ButtonHoriz;
-    QPushButton* ButtonCCW;
-    QPushButton* ButtonCW;
-    QPushButton* ButtonTriming;
-    QPushButton* ButtonToTable;
-    QPushButton* ButtonToForm3;
-    QCheckBox* CheckBoxLockPara;
-    QPushButton* ButtonSaveBMP;
+    QPushButton* loadButton;
+    QPushButton* closeButton;
+    QPushButton* magnifyButton;
+    QPushButton* reduceButton;
+    QPushButton* displayButton;
+    QPushButton* exchangeRowsColumnsButton;
+    QPushButton* autoWindowButton;
+    QPushButton* statisticsButton;
+    QPushButton* flipVerticalButton;
+    QPushButton* flipHorizontalButton;
+    QPushButton* turnLeftButton;
+    QPushButton* turnRightButton;
+    QPushButton* trimButton;
+    QPushButton* toMtfButton;
+    QPushButton* toSpectrumButton;
+    QCheckBox* keepSpectrumRunBox;
+    QPushButton* copyPictureButton;
     // The frame of a multi-frame file on screen (shown only for such a file) and their count.
-    QSpinBox* SpinFrame;
-    QLabel* LabelFrames;
-    QPushButton* ButtonToForm2;
-    QPushButton* ButtonForm3;
-    QRadioButton* RadioButtonSizeOrg;
-    QRadioButton* RadioButtonSize512;
-    QRadioButton* RadioButton3;
+    QSpinBox* frameSpin;
+    QLabel* frameCountLabel;
+    QPushButton* showMtfButton;
+    QPushButton* showSpectrumButton;
+    QRadioButton* sizeOriginalButton;
+    QRadioButton* size512Button;
+    QRadioButton* sizeMagnifiedButton;
 
     // Header table, scan summary, dictionary, file list.
-    QTableWidget* StringGridDICOM;
-    QPlainTextEdit* Memo1;
-    QPlainTextEdit* Memo_DICOMTag;
-    QPushButton* ButtonFileList;
-    QPushButton* Button3;
-    QListWidget* ListBox1;
-    QLineEdit* EditFListNo;
-    QPushButton* ButtonHeaderToCB;
-    QPlainTextEdit* Memo2;
-    QMenu* PopupMenu1;
-    QAction* N641;
-    QAction* N1281;
-    QAction* N2561;
-    QAction* N5121;
-    QAction* N10241;
-    QAction* N20481;
+    QTableWidget* headerTable;
+    QPlainTextEdit* summaryMemo;
+    QPlainTextEdit* dictionaryMemo;
+    QPushButton* fileListButton;
+    QPushButton* relistButton;
+    QListWidget* folderList;
+    QLineEdit* folderPositionField;
+    QPushButton* headerToClipboardButton;
+    QPlainTextEdit* copiedHeaderMemo;
+    QMenu* roiSizeMenu;
+    QAction* roiSize64Action;
+    QAction* roiSize128Action;
+    QAction* roiSize256Action;
+    QAction* roiSize512Action;
+    QAction* roiSize1024Action;
+    QAction* roiSize2048Action;
 
     // Globals of the viewer.
-    ImageBytes ImageStream;
-    std::string ImageFileName;
-    LoadStatus LoadState = LoadStatus::Empty;
-    std::int32_t ImgCols = 0;
-    std::int32_t ImgRows = 0;
-    std::int32_t RoiLeft = 0, RoiTop = 0, RoiRight = 0, RoiBottom = 0;
-    IntRect RoiFrameRect;
-    std::int32_t ViewLeft = 0, ViewRight = 0, ViewTop = 0, ViewBottom = 0;
-    bool DragTopLeft = false, DragBottomRight = false, DragMove = false;
-    DragButtonKind DragButton = DragButtonKind::None;
-    std::int32_t LastMouseX = 0, LastMouseY = 0;
+    ImageBytes loadedBytes;
+    std::string loadedFileName;
+    LoadStatus loadState = LoadStatus::Empty;
+    std::int32_t loadedColumns = 0;
+    std::int32_t loadedRows = 0;
+    std::int32_t roiLeft = 0, roiTop = 0, roiRight = 0, roiBottom = 0;
+    IntRect roiFrame;
+    std::int32_t viewLeft = 0, viewRight = 0, viewTop = 0, viewBottom = 0;
+    bool dragTopLeft = false, dragBottomRight = false, dragMove = false;
+    DragButtonKind dragButton = DragButtonKind::None;
+    std::int32_t lastMouseX = 0, lastMouseY = 0;
 
-    // The picture of Image1.
+    // The picture of imageView.
     const DisplayBitmap& displayBitmap() const { return bitmap_; }
 
   protected:
@@ -229,14 +229,14 @@ class TForm1 : public QWidget, public ViewerLink {
     void dropEvent(QDropEvent*) override;
 
   private:
-    void FormCreate();
+    void setDefaults();
     // A file's own header length and offset for that file, else what the user typed last.
     void keepOrRestoreTypedFields(LoadFields& fields);
     // Writes what a load decides into the image fields.
     void showLoadFields(const LoadFields& fields);
     // Writes what the header reader found into the table and the summary (the load then stops
     // with its message when the image cannot be shown).
-    void ReadDicomHeader(const LoadPlan& plan);
+    void showDicomHeader(const LoadPlan& plan);
     // A DICOM file without an image was opened: no image, no size, no statistics are shown.
     void dropImage();  // the image goes, its fields stay (a refused file's header)
     void showNoImage();
@@ -245,10 +245,10 @@ class TForm1 : public QWidget, public ViewerLink {
     void forgetStatisticsOfAnotherFrame();
     void forgetStatistics();
     std::optional<RoiBlock> statisticsBlock_;  // the block Average and SD were measured on
-    void DrawImage();
-    void DrawRoiFrame();
+    void drawImage();
+    void showRoiFrame();
 
-    bool hasImage() const { return LoadState != LoadStatus::Empty; }
+    bool hasImage() const { return loadState != LoadStatus::Empty; }
     void buildControls();
     // Its parts, in the order of creation (tab order, stacking).
     void buildFileRow();
@@ -264,9 +264,9 @@ class TForm1 : public QWidget, public ViewerLink {
     void connectHandlers();
     LoadMode loadMode() const;
     SampleFormat sampleFormat() const;
-    // The stored image as the fields and the last rendering describe it (reads EditHeader).
+    // The stored image as the fields and the last rendering describe it (reads headerField).
     StoredImageLayout storedImage() const;
-    // The value rule of the measurements (reads EditOffst).
+    // The value rule of the measurements (reads offsetField).
     SampleValueRule sampleRule() const;
     // The ROI block, checked to lie inside the loaded image.
     RoiBlock checkedRoiBlock() const;
@@ -290,7 +290,7 @@ class TForm1 : public QWidget, public ViewerLink {
     std::pair<int, int> imageControl_{0, 512};  // left and width in the 512-pixel area
     bool headerTableEnlarged_ = false;
     void explainControls();
-    // Lists the folder of the current file into ListBox1 and returns the list.
+    // Lists the folder of the current file into folderList and returns the list.
     std::vector<std::string> rebuildFileList();
 
     DisplayBitmap bitmap_;
