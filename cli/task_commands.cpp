@@ -152,13 +152,11 @@ std::string runNps2d(const CommandLine& line, std::string& notes) {
     for (const std::string& file : line.files) {
         loadSlice(line, file, notes, slice, ensemble ? &region : nullptr);
         if (!ensemble) {
-            // No region given: the central 256 x 256 pixels (or all of a smaller image), stated
-            // here so that the output can say where the ROIs lay.
+            // No region given: the default one, stated here so that the output can say where
+            // the ROIs lay.
             columns = slice.columns;
             rows = slice.rows;
-            const std::int32_t width = std::min(256, columns), height = std::min(256, rows);
-            region = p.region.value_or(
-                tasks::PixelRegion{columns / 2 - width / 2, rows / 2 - height / 2, width, height});
+            region = p.region.value_or(tasks::defaultNpsRegion(columns, rows));
             p.region = region;
             ensemble.emplace(p);
         }

@@ -15,9 +15,7 @@ namespace ctiq::tasks {
 namespace {
 
 PixelRegion regionFor(const ImageView& image, const Nps2dParameters& p) {
-    if (p.region) return *p.region;
-    const std::int32_t w = std::min(256, image.columns), h = std::min(256, image.rows);
-    return {image.columns / 2 - w / 2, image.rows / 2 - h / 2, w, h};
+    return p.region ? *p.region : defaultNpsRegion(image.columns, image.rows);
 }
 
 void checkParameters(const ImageView& image, const PixelRegion& r, std::int32_t n,

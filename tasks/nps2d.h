@@ -17,6 +17,14 @@ struct PixelRegion {
     std::int32_t x = 0, y = 0, width = 0, height = 0;
 };
 
+// Where the ROIs lie when no region is given: the central 256 × 256 pixels of a
+// `columns` × `rows` image, or all of a smaller one.
+inline PixelRegion defaultNpsRegion(std::int32_t columns, std::int32_t rows) {
+    constexpr std::int32_t kSide = 256;
+    const std::int32_t w = columns < kSide ? columns : kSide, h = rows < kSide ? rows : kSide;
+    return {columns / 2 - w / 2, rows / 2 - h / 2, w, h};
+}
+
 struct Nps2dParameters {
     std::int32_t roiSize = 128;  // n: square ROIs, even, at least 8
     std::int32_t gridStep = 0;   // between ROI origins; 0: n / 2
