@@ -357,16 +357,12 @@ Parameters firstGuess(const std::vector<Sample>& samples, const TtfParameters& p
     return {p.centreX, p.centreY, p.radius, 1.0, b, c};
 }
 
-}  // namespace
-
-TtfResult computeTtf(std::span<const ImageView> slices, const TtfParameters& p) {
-    requireSameGeometry(slices);
+// The two-blurred-steps disk fitted to the slices' mean within reach of the guess: one model
+// fits all slices, so its least squares over all of them are those over their mean. Refused
+// where no circular edge lies near the guess.
+Parameters fitCircularEdge(std::span<const ImageView> slices, const TtfParameters& p) {
     const ImageView& first = slices.front();
-    checkGeometry(first, p);
     const double reach = p.radius + kFitMargin;
-
-    // The slices' mean within reach of the guess: one model fits all slices, so its least
-    // squares over all of them are those over their mean.
     std::vector<Sample> samples;
     const auto c0 = static_cast<std::int32_t>(std::max(0.0, std::floor(p.centreX - reach)));
     const auto c1 =
@@ -391,6 +387,50 @@ TtfResult computeTtf(std::span<const ImageView> slices, const TtfParameters& p) 
         throw AppError("No circular edge was found near (%1, %2) with a radius of %3 px.",
                        {significantText(p.centreX, 3), significantText(p.centreY, 3),
                         significantText(p.radius, 3)});
+    return edge;
+}
+
+// What the data cannot support: too little contrast for the noise, a TTF the jackknife moves
+// too far, an insert too small for the blur, a TTF above one. `slices` pool the contrast.
+void flagTtf(TtfResult& out, std::size_t slices) {
+    const double cnr = out.noiseSd > 0
+                           ? std::abs(out.contrast) / out.noiseSd * std::sqrt(double(slices))
+                           : std::numeric_limits<double>::infinity();
+    if (cnr < kLowContrastLimit)
+        out.flags.push_back(
+            {kFlagTtfLowContrast,
+             AppError("The contrast-to-noise ratio (%1 with the slices pooled) is below 15: the "
+                      "TTF's high frequencies are mostly noise.",
+                      {significantText(cnr, 3)})});
+    if (!(out.ttf50Se <= kTtf50SeLimit && out.ttf10Se <= kTtf10SeLimit &&
+          out.curveSe <= kCurveSeLimit))
+        out.flags.push_back(
+            {kFlagTtfUnstable,
+             AppError("Leaving out an eighth of the ring moves the TTF too far (standard error: "
+                      "TTF50 %1 %, TTF10 %2 %, curve %3): the data do not pin it down.",
+                      {significantText(100 * out.ttf50Se, 2), significantText(100 * out.ttf10Se, 2),
+                       significantText(out.curveSe, 2)})});
+    if (out.insideShare > kInsideShareLimit)
+        out.flags.push_back(
+            {kFlagTtfInsertSmall,
+             AppError("Inside the edge the profile has not levelled off (about %1 % of the step "
+                      "still to come): the insert is small for this blur, and its edge profile is "
+                      "not that of a straight edge.",
+                      {significantText(100 * out.insideShare, 2)})});
+    if (*std::max_element(out.ttf.begin(), out.ttf.end()) > 1.05)
+        out.flags.push_back(
+            {kFlagTtfAboveOne,
+             AppError("The TTF rises above 1.05: an edge-enhancing kernel, or noise.")});
+}
+
+}  // namespace
+
+TtfResult computeTtf(std::span<const ImageView> slices, const TtfParameters& p) {
+    requireSameGeometry(slices);
+    const ImageView& first = slices.front();
+    checkGeometry(first, p);
+    const Parameters edge = fitCircularEdge(slices, p);
+    const double cx = edge[0], cy = edge[1], radius = edge[2], width = edge[3];
 
     // The ESF's reach each side of the edge: 8 edge widths, 10 px at least (an edge-enhancing
     // kernel's wide part reaches further than the fitted single edge says), within R - 1.
@@ -566,34 +606,7 @@ TtfResult computeTtf(std::span<const ImageView> slices, const TtfParameters& p) 
     out.curveSe = 0;
     for (double se : curveSes(chosen)) out.curveSe = std::max(out.curveSe, se);
 
-    const double cnr = out.noiseSd > 0
-                           ? std::abs(out.contrast) / out.noiseSd * std::sqrt(double(slices.size()))
-                           : std::numeric_limits<double>::infinity();
-    if (cnr < kLowContrastLimit)
-        out.flags.push_back(
-            {kFlagTtfLowContrast,
-             AppError("The contrast-to-noise ratio (%1 with the slices pooled) is below 15: the "
-                      "TTF's high frequencies are mostly noise.",
-                      {significantText(cnr, 3)})});
-    if (!(out.ttf50Se <= kTtf50SeLimit && out.ttf10Se <= kTtf10SeLimit &&
-          out.curveSe <= kCurveSeLimit))
-        out.flags.push_back(
-            {kFlagTtfUnstable,
-             AppError("Leaving out an eighth of the ring moves the TTF too far (standard error: "
-                      "TTF50 %1 %, TTF10 %2 %, curve %3): the data do not pin it down.",
-                      {significantText(100 * out.ttf50Se, 2), significantText(100 * out.ttf10Se, 2),
-                       significantText(out.curveSe, 2)})});
-    if (out.insideShare > kInsideShareLimit)
-        out.flags.push_back(
-            {kFlagTtfInsertSmall,
-             AppError("Inside the edge the profile has not levelled off (about %1 % of the step "
-                      "still to come): the insert is small for this blur, and its edge profile is "
-                      "not that of a straight edge.",
-                      {significantText(100 * out.insideShare, 2)})});
-    if (*std::max_element(out.ttf.begin(), out.ttf.end()) > 1.05)
-        out.flags.push_back(
-            {kFlagTtfAboveOne,
-             AppError("The TTF rises above 1.05: an edge-enhancing kernel, or noise.")});
+    flagTtf(out, slices.size());
     return out;
 }
 
