@@ -123,27 +123,19 @@ std::string runTaskCommand(const CommandLine& line, std::string& notes) {
     return runDprime(line, notes);
 }
 
-std::string runNps2d(const CommandLine& line, std::string& notes) {
-    tasks::Nps2dParameters p;
-    p.roiSize = line.integer("roi-size").value_or(128);
-    p.gridStep = line.integer("grid").value_or(p.roiSize / 2);
-    const std::string detrend = line.value("detrend", "quadratic");
-    p.detrend = detrendOf(detrend);
-    if (const auto region = line.integers("region", 4))
-        p.region = tasks::PixelRegion{(*region)[0], (*region)[1], (*region)[2], (*region)[3]};
-    const auto plot = plotFile(line);
-    const std::string image = line.value("spectrum-image", "");
-    if (line.has("spectrum-image") &&
-        (image.size() < 4 || image.compare(image.size() - 4, 4, ".pgm") != 0))
-        throw UsageError("--spectrum-image writes a .pgm file, not '%1'", {image});
-    const bool full = line.flags.count("full") != 0;
-    if (full && !wantsJson(line)) throw UsageError("--full adds the 2-D spectrum to --format json");
+// The 2-D NPS of the line's slices, and where its ROIs lay.
+struct Nps2dSeries {
+    tasks::Nps2dResult result;
+    tasks::PixelRegion region;
+    std::int32_t columns = 0, rows = 0;
+};
 
+Nps2dSeries measureNps2dSeries(const CommandLine& line, tasks::Nps2dParameters& p,
+                               std::string& notes) {
     // One slice at a time, each read into the same buffer and its ROIs added: a series of any
     // length takes the memory of one slice, and of the slices after the first only the region,
     // all the ensemble reads, is read. Every file is loaded before the ensemble's refusal of a
     // slice is told, as when all were loaded first.
-    refuseRoi(line);
     TaskImage slice;
     std::int32_t columns = 0, rows = 0;
     tasks::PixelRegion region;
@@ -169,7 +161,30 @@ std::string runNps2d(const CommandLine& line, std::string& notes) {
     }
     if (refusal) std::rethrow_exception(refusal);
     if (!ensemble) throw AppError("No image was given.");
-    const tasks::Nps2dResult r = ensemble->result();
+    return {ensemble->result(), region, columns, rows};
+}
+
+std::string runNps2d(const CommandLine& line, std::string& notes) {
+    tasks::Nps2dParameters p;
+    p.roiSize = line.integer("roi-size").value_or(128);
+    p.gridStep = line.integer("grid").value_or(p.roiSize / 2);
+    const std::string detrend = line.value("detrend", "quadratic");
+    p.detrend = detrendOf(detrend);
+    if (const auto region = line.integers("region", 4))
+        p.region = tasks::PixelRegion{(*region)[0], (*region)[1], (*region)[2], (*region)[3]};
+    const auto plot = plotFile(line);
+    const std::string image = line.value("spectrum-image", "");
+    if (line.has("spectrum-image") &&
+        (image.size() < 4 || image.compare(image.size() - 4, 4, ".pgm") != 0))
+        throw UsageError("--spectrum-image writes a .pgm file, not '%1'", {image});
+    const bool full = line.flags.count("full") != 0;
+    if (full && !wantsJson(line)) throw UsageError("--full adds the 2-D spectrum to --format json");
+
+    refuseRoi(line);
+    const Nps2dSeries series = measureNps2dSeries(line, p, notes);
+    const tasks::Nps2dResult& r = series.result;
+    const tasks::PixelRegion& region = series.region;
+    const std::int32_t columns = series.columns, rows = series.rows;
     const std::size_t slices = line.files.size();
 
     std::vector<double> frequency, value, error;
