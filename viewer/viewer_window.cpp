@@ -359,9 +359,8 @@ void ViewerWindow::drawImage() {
         const std::int32_t sizeX = intIn(roiWidthField);
         const std::int32_t posY = intIn(roiYField);
         const std::int32_t sizeY = intIn(roiHeightField);
-        const IntRect roi = roiFromFields(posX, sizeX, posY, sizeY);
-        setRoiGlobals(roi);
-        roiFrame = toBitmapCoordinates(roi, layout.view.left, layout.view.top);
+        roiFrame = toBitmapCoordinates(roiFromFields(posX, sizeX, posY, sizeY), layout.view.left,
+                                       layout.view.top);
         showRoiFrame();
     }
     viewLeft = layout.view.left;
@@ -485,13 +484,6 @@ void ViewerWindow::fileListClicked() {
     }
 }
 
-void ViewerWindow::setRoiGlobals(const IntRect& roi) {
-    roiLeft = roi.left;
-    roiTop = roi.top;
-    roiRight = roi.right;
-    roiBottom = roi.bottom;
-}
-
 StoredImageLayout ViewerWindow::storedImage() const {
     StoredImageLayout image;
     image.header = intIn(headerField);
@@ -526,9 +518,6 @@ void ViewerWindow::imageMouseDown(Qt::MouseButton button, int x, int y) {
         dragTopLeft = grip == RoiGrip::TopLeft;
         dragBottomRight = grip == RoiGrip::BottomRight;
         dragMove = grip == RoiGrip::Move;
-        // The corner that stays is carried over in display-bitmap coordinates, the ones the
-        // dragged corner is given in, so the frame stays put whatever the view.
-        if (dragTopLeft || dragBottomRight) setRoiGlobals(roiFrame);
     }
     if (tool == kToolMove && button == Qt::LeftButton) {
         dragButton = DragButtonKind::Left;
@@ -553,23 +542,21 @@ void ViewerWindow::imageMouseMove(int x, int y) {
     if (tool == kToolRoi && dragButton == DragButtonKind::Left) {
         if (dragTopLeft || dragBottomRight) {
             showRoiFrame();
-            const IntRect dragged =
-                dragRoiCorner({roiLeft, roiTop, roiRight, roiBottom},
-                              dragTopLeft ? RoiGrip::TopLeft : RoiGrip::BottomRight, x, y, s);
-            setRoiGlobals(dragged);
-            roiFrame = dragged;
+            // The corner that stays is kept in display-bitmap coordinates, the ones the dragged
+            // corner is given in, so the frame stays put whatever the view.
+            roiFrame = dragRoiCorner(roiFrame, dragTopLeft ? RoiGrip::TopLeft : RoiGrip::BottomRight,
+                                     x, y, s);
             showRoiFrame();
             // Size and centre both follow the frame, so the next rendering draws it here too.
-            const std::int64_t width = std::int64_t{roiRight} - roiLeft + 1;
-            const std::int64_t height = std::int64_t{roiBottom} - roiTop + 1;
+            const std::int64_t width = std::int64_t{roiFrame.right} - roiFrame.left + 1;
+            const std::int64_t height = std::int64_t{roiFrame.bottom} - roiFrame.top + 1;
             roiWidthField->setText(q(IntToStr(width)));
             roiHeightField->setText(q(IntToStr(height)));
-            roiXField->setText(q(IntToStr(std::int64_t{viewLeft} + roiLeft + width / 2)));
-            roiYField->setText(q(IntToStr(std::int64_t{viewTop} + roiTop + height / 2)));
+            roiXField->setText(q(IntToStr(std::int64_t{viewLeft} + roiFrame.left + width / 2)));
+            roiYField->setText(q(IntToStr(std::int64_t{viewTop} + roiFrame.top + height / 2)));
         } else if (dragMove) {
             showRoiFrame();
             roiFrame = moveRoiTo(roiFrame, x, y, s);
-            setRoiGlobals(roiFrame);
             roiXField->setText(q(IntToStr(Trunc(x * s + viewLeft))));
             roiYField->setText(q(IntToStr(Trunc(y * s + viewTop))));
             showRoiFrame();
@@ -661,9 +648,7 @@ void ViewerWindow::roiSizeMenuChanged() {
     const std::int32_t posY = intIn(roiYField);
     const std::int32_t sizeX = intIn(roiWidthField);
     const std::int32_t sizeY = intIn(roiHeightField);
-    const IntRect roi = roiFromFields(posX, sizeX, posY, sizeY);
-    setRoiGlobals(roi);
-    roiFrame = roi;
+    roiFrame = roiFromFields(posX, sizeX, posY, sizeY);
     drawImage();
 }
 

@@ -211,8 +211,7 @@ class ViewerWindow : public QWidget, public ViewerLink {
     LoadStatus loadState = LoadStatus::Empty;
     std::int32_t loadedColumns = 0;
     std::int32_t loadedRows = 0;
-    std::int32_t roiLeft = 0, roiTop = 0, roiRight = 0, roiBottom = 0;
-    IntRect roiFrame;
+    IntRect roiFrame;  // the ROI frame in display-bitmap coordinates
     std::int32_t viewLeft = 0, viewRight = 0, viewTop = 0, viewBottom = 0;
     bool dragTopLeft = false, dragBottomRight = false, dragMove = false;
     DragButtonKind dragButton = DragButtonKind::None;
@@ -273,7 +272,6 @@ class ViewerWindow : public QWidget, public ViewerLink {
     void setRoiSizeFromMenu(const char* size);
     // Bitmap pixels per control pixel.
     double mouseScale() const;
-    void setRoiGlobals(const IntRect& roi);
     void rotate(Turn turn);
     void installWheelStepping();
     void installOpeningKeys();
