@@ -92,18 +92,25 @@ QString ViewerWindow::fieldText(ViewerField field) const {
     return {};
 }
 
-bool ViewerWindow::swapChecked() const {
-    return swapBox->isChecked();
-}
-
-bool ViewerWindow::eightBitSamples() const {
-    return sampleFormat() == SampleFormat::Byte8;
-}
-
-QPoint ViewerWindow::roiImageCorner() const {
+ViewerImage ViewerWindow::analysisImage() const {
+    ViewerImage image;
+    image.bytes = &loadedBytes;
+    // An empty offset adds nothing.
+    const std::string offset = offsetField->text().toStdString();
+    if (!offset.empty()) image.offset = StrToInt(offset);
+    image.roiWidth = StrToInt(roiWidthField->text().toStdString());
+    image.roiHeight = StrToInt(roiHeightField->text().toStdString());
+    image.header = StrToInt(headerField->text().toStdString());
+    image.columns = loadedColumns;
+    image.rows = loadedRows;
+    image.eightBit = sampleFormat() == SampleFormat::Byte8;
+    image.swap = swapBox->isChecked();
     // The block under the frame: a magnified or shifted view measures the ROI that is drawn.
     const RoiBlock block = roiBlock(roiFrame, viewLeft, viewTop);
-    return QPoint(block.c0, block.r0);
+    image.roiCorner = QPoint(block.c0, block.r0);
+    image.spacingText = spacingField->text();
+    image.fileName = q(loadedFileName);
+    return image;
 }
 
 void ViewerWindow::showViewer() {

@@ -54,13 +54,9 @@ class ViewerWindow : public QWidget, public ViewerLink {
 
     // What the analysis windows read of the viewer.
     QString fieldText(ViewerField field) const override;
-    bool swapChecked() const override;
-    bool eightBitSamples() const override;
-    const std::vector<std::uint8_t>& imageBytes() const override { return loadedBytes; }
-    std::int32_t imageColumns() const override { return loadedColumns; }
-    std::int32_t imageRows() const override { return loadedRows; }
-    QPoint roiImageCorner() const override;
+    ViewerImage analysisImage() const override;
     void showViewer() override;
+    std::int32_t imageColumns() const { return loadedColumns; }
 
     // Loads a file given from outside (the command line, a file manager) in the mode that fits
     // it, as "⇒" loads a typed path; a failure shows the load's message and leaves the viewer

@@ -294,45 +294,43 @@ void SpectrumWindow::requireSameSpacing(const std::string& viewerSpacing, double
 
 void SpectrumWindow::calculateClicked() {
     if (!viewer_) return;
-    auto viewerText = [this](ViewerField f) { return viewer_->fieldText(f).toStdString(); };
     SpectrumParameters p;
     intIn(imageColumnsField);
     const double factor = static_cast<double>(floatIn(factorField));
-    SampleValueRule rule;
-    if (!viewerText(ViewerField::Offst).empty())
-        rule.offset = StrToInt(viewerText(ViewerField::Offst));
+    const ViewerImage viewed = viewer_->analysisImage();
     p.segmentX = intIn(segmentXField);
     p.segmentY = intIn(segmentYField);
-    p.roiX = StrToInt(viewerText(ViewerField::ROISizeX));
-    p.roiY = StrToInt(viewerText(ViewerField::ROISizeY));
+    p.roiX = viewed.roiWidth;
+    p.roiY = viewed.roiHeight;
     p.shiftX = intIn(shiftXField);
     p.shiftY = intIn(shiftYField);
     p.maxSegments = intIn(maxSegmentsField);
-    StoredImageLayout layout;
-    layout.header = StrToInt(viewerText(ViewerField::Header));
     p.direction = directionGroup->itemIndex() == 1 ? SpectrumDirection::Y : SpectrumDirection::X;
     p.window = windowGroup->itemIndex() == 0 ? DataWindow::Rect : DataWindow::Hamming;
     p.lineTrend = lineTrendBox->isChecked();
     if (p.lineTrend) p.lineDegree = intIn(lineTrendDegreeField);
     p.pixelSpacing = static_cast<double>(floatIn(spacingField));
-    requireSameSpacing(viewerText(ViewerField::PixelSpacing), p.pixelSpacing);
+    requireSameSpacing(viewed.spacingText.toStdString(), p.pixelSpacing);
     p.segmentTrend = segmentTrendBox->isChecked();
     if (p.segmentTrend) p.segmentDegree = intIn(segmentTrendDegreeField);
 
-    layout.columns = viewer_->imageColumns();
-    layout.rows = viewer_->imageRows();
-    layout.format = viewer_->eightBitSamples() ? SampleFormat::Byte8 : SampleFormat::Word16;
+    StoredImageLayout layout;
+    layout.header = viewed.header;
+    layout.columns = viewed.columns;
+    layout.rows = viewed.rows;
+    layout.format = viewed.eightBit ? SampleFormat::Byte8 : SampleFormat::Word16;
+    SampleValueRule rule;
     rule.format = layout.format;
-    rule.swap = viewer_->swapChecked();
-    const QPoint corner = viewer_->roiImageCorner();
+    rule.swap = viewed.swap;
+    rule.offset = viewed.offset;
     // Rows are read with the loaded image's column count, whatever the size field shows.
-    SpectrumImage image =
-        spectrumSource(viewer_->imageBytes(), layout, rule, corner.x(), corner.y());
+    SpectrumImage image = spectrumSource(*viewed.bytes, layout, rule, viewed.roiCorner.x(),
+                                         viewed.roiCorner.y());
     image.factor = factor;
 
     // All or nothing: a run that stops leaves the charts, list and counters as they were.
     const SpectrumResult result = computeWienerSpectrum(image, p);
-    session_.newest = SpectrumSession::Run{result, viewerFileName()};
+    session_.newest = SpectrumSession::Run{result, viewed.fileName.toStdString()};
     for (const std::vector<double>& profile : result.profiles) drawProfile(profile);
     segmentCountField->setText(q(IntToStr(result.segments)));
     // The figures with the flags that qualify them; the flags' texts in the tooltip.
@@ -360,7 +358,7 @@ void SpectrumWindow::updateList() {
     for (int r = 4; r >= 1; --r)
         for (int c = 2; c <= 4; ++c)
             spectrumList->setItem(r + 1, c, new QTableWidgetItem(listCell(c, r)));
-    spectrumList->setItem(1, 2, new QTableWidgetItem(q(viewerFileName())));
+    spectrumList->setItem(1, 2, new QTableWidgetItem(q(session_.newest->source)));
     spectrumList->setItem(1, 3, new QTableWidgetItem(segmentXField->text()));
     spectrumList->setItem(1, 4, new QTableWidgetItem(segmentYField->text()));
     if (session_.spectrumCount >= 0 && session_.spectrumCount < 5)
