@@ -3,8 +3,8 @@
 #include <QObject>
 
 #include "common/ui/guarded.h"
-#include "mtf/roi_table.h"
 #include "mtf/mtf_window.h"
+#include "mtf/roi_table.h"
 #include "viewer/viewer_window.h"
 #include "wiener/spectrum_window.h"
 
@@ -24,13 +24,14 @@ void wireWindows(ViewerWindow& viewer, MtfWindow& mtfWindow, SpectrumWindow& spe
     QObject::connect(v, &ViewerWindow::mtfWindowRequested, mtf, showMtf);
     QObject::connect(v, &ViewerWindow::spectrumWindowRequested, spectrum,
                      [spectrum] { spectrum->show(); });
-    QObject::connect(v, &ViewerWindow::roiHandedToMtf, mtf, [v, mtf, showMtf](const RoiHandOff& roi) {
-        guarded(v, [&] {
-            mtf->receiveRoi(roiPixelTable(roi.data, roi.image, roi.block, roi.frame, roi.rule),
-                            roi.spacing, roi.block.nc, roi.source);
-            showMtf();
+    QObject::connect(
+        v, &ViewerWindow::roiHandedToMtf, mtf, [v, mtf, showMtf](const RoiHandOff& roi) {
+            guarded(v, [&] {
+                mtf->receiveRoi(roiPixelTable(roi.data, roi.image, roi.block, roi.frame, roi.rule),
+                                roi.spacing, roi.block.nc, roi.source);
+                showMtf();
+            });
         });
-    });
     QObject::connect(v, &ViewerWindow::imageHandedToSpectrum, spectrum, [v, spectrum](bool keep) {
         guarded(v, [&] {
             spectrum->show();

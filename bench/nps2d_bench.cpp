@@ -1,11 +1,12 @@
-// The 2-D noise power spectrum of one 512 × 512 image as the usual numpy recipe takes it: 128 × 128 ROIs on a 64-pixel grid over the central 256 × 256 pixels, each minus its
-// second-order surface. bench/nps2d_peers.sh sets it beside numpy.
+// The 2-D noise power spectrum of one 512 × 512 image as the usual numpy recipe takes it: 128 × 128
+// ROIs on a 64-pixel grid over the central 256 × 256 pixels, each minus its second-order surface.
+// bench/nps2d_peers.sh sets it beside numpy.
 #include <benchmark/benchmark.h>
 
 #include <vector>
 
-#include "tasks/nps2d.h"
 #include "common/seeded_random.h"
+#include "tasks/nps2d.h"
 
 namespace ctiq::tasks {
 namespace {

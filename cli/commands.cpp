@@ -60,8 +60,9 @@ LoadMode modeOf(const CommandLine& line) {
 void sayReader(const CommandLine& line, const std::string& file, const AppError& reader,
                std::string& notes) {
     if (line.flags.count("verbose"))
-        notes += inUserLanguage(AppError("%1: read by %2", {AppError(printablePath(file)), reader})) +
-                 "\n";
+        notes +=
+            inUserLanguage(AppError("%1: read by %2", {AppError(printablePath(file)), reader})) +
+            "\n";
 }
 
 // The image as the line's image options load it, without the reader note.
@@ -556,14 +557,13 @@ std::string runCombinedNps(const CommandLine& line, const std::vector<NpsForComb
     sd = std::sqrt(sd / n);
     double effective = 0;
     for (const NpsForCombining& m : files) effective += m.effectiveSegments;
-    QualityFlags flags =
-        spectrumFlags(mean, effective, first.kept.size() > 1 ? first.kept[1] : 1);
+    QualityFlags flags = spectrumFlags(mean, effective, first.kept.size() > 1 ? first.kept[1] : 1);
     std::vector<double> fullErrors(first.spectrumLength, 0.0);
     for (std::size_t b = 0; b < bins; ++b) fullErrors[b + 1] = within[b];
-    for (QualityFlag& f : precisionFlagsOf(
-             summary.integral, summary.meanFrequency, summary.peakFrequency,
-             summaryErrors(full, fullErrors, first.segmentLength, first.pixelSpacing,
-                           first.window, first.kept)))
+    for (QualityFlag& f :
+         precisionFlagsOf(summary.integral, summary.meanFrequency, summary.peakFrequency,
+                          summaryErrors(full, fullErrors, first.segmentLength, first.pixelSpacing,
+                                        first.window, first.kept)))
         flags.push_back(std::move(f));
     if (wantsJson(line)) {
         return combinedResultLine("nps-combined", inputs, first.method,

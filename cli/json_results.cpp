@@ -1,10 +1,9 @@
 #include "cli/json_results.h"
 
-#include <QStringDecoder>
-
 #include <nettle/sha2.h>
 
 #include <QJsonDocument>
+#include <QStringDecoder>
 #include <array>
 #include <cmath>
 

@@ -214,31 +214,21 @@ std::optional<QJsonObject> parsedLine(const std::string& json) {
     return doc.object();
 }
 
-}  // namespace
+// The measurements a report shows, each as its command's JSON line gives it.
+struct ReportMeasurements {
+    std::vector<Measured> mtf, nps;
+    std::vector<std::pair<QJsonObject, bool>> tasks;  // a task's result, and whether it is nps2d
+    std::optional<QJsonObject> combined;              // the combined MTF of several images
+};
 
-int runReport(const CommandLine& line, std::ostream& out, std::ostream& progress) {
-    const std::string output = line.value("output", "");
-    if (output.empty()) throw UsageError("report needs -o REPORT.html");
-    const auto& mtfFiles =
-        line.groups.count("mtf") ? line.groups.at("mtf") : std::vector<std::string>{};
-    const auto& npsFiles =
-        line.groups.count("nps") ? line.groups.at("nps") : std::vector<std::string>{};
-    const auto& nps2dFiles =
-        line.groups.count("nps2d") ? line.groups.at("nps2d") : std::vector<std::string>{};
-    const auto& ttfFiles =
-        line.groups.count("ttf") ? line.groups.at("ttf") : std::vector<std::string>{};
-    if (mtfFiles.empty() && npsFiles.empty() && nps2dFiles.empty() && ttfFiles.empty())
-        throw UsageError(
-            "report needs images: --mtf POINT_IMAGE..., --nps UNIFORM_IMAGE..., --nps2d "
-            "UNIFORM_SLICE... and/or --ttf INSERT_SLICE...");
-    const double tolMtf50 = line.real("tol-mtf50").value_or(5);
-    const double tolIntegral = line.real("tol-integral").value_or(10);
-    const std::vector<QJsonObject> baseline = line.has("baseline")
-                                                  ? readBaseline(line.value("baseline", ""))
-                                                  : std::vector<QJsonObject>{};
-
-    // Each image as `mtf` / `nps --format json` measures it, with the same image options and the
-    // method options given for its kind.
+// Each image as `mtf` / `nps --format json` measures it, with the same image options and the
+// method options given for its kind; each task's slices as one ensemble.
+ReportMeasurements measureForReport(const CommandLine& line,
+                                    const std::vector<std::string>& mtfFiles,
+                                    const std::vector<std::string>& npsFiles,
+                                    const std::vector<std::string>& nps2dFiles,
+                                    const std::vector<std::string>& ttfFiles,
+                                    std::ostream& progress) {
     auto measuring = [&](const std::vector<std::pair<const char*, const char*>>& renamed,
                          const std::vector<std::string>& files) {
         CommandLine m = line;
@@ -257,7 +247,7 @@ int runReport(const CommandLine& line, std::ostream& out, std::ostream& progress
         measuring({{"nps-lines", "lines"}, {"nps-direction", "direction"}}, npsFiles);
     measureNps.command = "nps";
 
-    std::vector<Measured> mtf, nps;
+    ReportMeasurements r;
     std::vector<MtfForCombining> mtfKept;  // for the combined MTF
     const std::size_t total = mtfFiles.size() + npsFiles.size();
     std::size_t done = 0;
@@ -273,12 +263,10 @@ int runReport(const CommandLine& line, std::ostream& out, std::ostream& progress
         for (MtfForCombining& roi : measured.kept.mtf) mtfKept.push_back(std::move(roi));
         m.chartPng = chartOf(m.result, (isMtf ? "MTF — " : "Noise power spectrum — ") + file,
                              isMtf ? Kind::Mtf : Kind::Spectrum);
-        (isMtf ? mtf : nps).push_back(std::move(m));
+        (isMtf ? r.mtf : r.nps).push_back(std::move(m));
     };
     for (const std::string& f : mtfFiles) run(f, true);
     for (const std::string& f : npsFiles) run(f, false);
-    // The task-based results: each set of slices is one ensemble.
-    std::vector<std::pair<QJsonObject, bool>> tasks;
     for (const auto& [files, nps2d] : {std::pair{&nps2dFiles, true}, std::pair{&ttfFiles, false}}) {
         if (files->empty()) continue;
         progress << "report: " << (nps2d ? "2-D NPS" : "TTF") << " of " << files->size()
@@ -291,28 +279,19 @@ int runReport(const CommandLine& line, std::ostream& out, std::ostream& progress
         std::string notes;
         const std::string json = nps2d ? runNps2d(task, notes) : runTtf(task, notes);
         progress << notes;
-        if (const auto parsed = parsedLine(json)) tasks.emplace_back(*parsed, nps2d);
+        if (const auto parsed = parsedLine(json)) r.tasks.emplace_back(*parsed, nps2d);
     }
-    std::optional<QJsonObject> combined;
     if (wantsCombinedMtf(measureMtf)) {
         std::string notes;
-        combined = parsedLine(runCombinedMtf(measureMtf, mtfKept, notes));
+        r.combined = parsedLine(runCombinedMtf(measureMtf, mtfKept, notes));
         progress << notes;
     }
+    return r;
+}
 
-    std::vector<QJsonObject> current;
-    for (const auto* group : {&mtf, &nps})
-        for (const Measured& m : *group) current.push_back(m.result);
-    if (combined) current.push_back(*combined);
-
-    const Judgement againstBaseline =
-        judgeAgainstBaseline(current, baseline, tolMtf50, tolIntegral);
-    const Judgement againstLimits = judgeAgainstLimits(line, current);
-    const bool pass = againstBaseline.pass && againstLimits.pass;
-    const QString verdict = verdictLine(againstBaseline, againstLimits, !baseline.empty());
-    const QString& comparison = againstBaseline.rows;
-    const QString& limitRows = againstLimits.rows;
-
+// The report's page: the verdict, the command line, the comparisons, then each result.
+QString reportPage(const CommandLine& line, const ReportMeasurements& r, const QString& verdict,
+                   const QString& comparison, const QString& limitRows) {
     QString commandLine = "ctiq-cli";
     for (const std::string& a : line.arguments) commandLine += " " + QString::fromStdString(a);
     QString page =
@@ -338,22 +317,62 @@ int runReport(const CommandLine& line, std::ostream& out, std::ostream& progress
             "<h2>Against the limits</h2><table><tr><th>Figure</th><th>Limit</th><th>Now</th>"
             "<th>Verdict</th></tr>" +
             limitRows + "</table>";
-    if (!mtf.empty()) {
+    if (!r.mtf.empty()) {
         page += "<h2>MTF (point object)</h2>";
-        if (combined)
-            page +=
-                combinedSection(*combined, chartOf(*combined, "Combined MTF", Kind::CombinedMtf));
-        for (const Measured& m : mtf) page += resultSection(m, Kind::Mtf);
+        if (r.combined)
+            page += combinedSection(*r.combined,
+                                    chartOf(*r.combined, "Combined MTF", Kind::CombinedMtf));
+        for (const Measured& m : r.mtf) page += resultSection(m, Kind::Mtf);
     }
-    if (!nps.empty()) {
+    if (!r.nps.empty()) {
         page += "<h2>Noise power spectrum (uniform phantom)</h2>";
-        for (const Measured& m : nps) page += resultSection(m, Kind::Spectrum);
+        for (const Measured& m : r.nps) page += resultSection(m, Kind::Spectrum);
     }
-    if (!tasks.empty()) {
+    if (!r.tasks.empty()) {
         page += "<h2>Task-based measurements</h2>";
-        for (const auto& [result, nps2d] : tasks) page += taskSection(result, nps2d);
+        for (const auto& [result, nps2d] : r.tasks) page += taskSection(result, nps2d);
     }
     page += "</body></html>\n";
+    return page;
+}
+
+}  // namespace
+
+int runReport(const CommandLine& line, std::ostream& out, std::ostream& progress) {
+    const std::string output = line.value("output", "");
+    if (output.empty()) throw UsageError("report needs -o REPORT.html");
+    const auto& mtfFiles =
+        line.groups.count("mtf") ? line.groups.at("mtf") : std::vector<std::string>{};
+    const auto& npsFiles =
+        line.groups.count("nps") ? line.groups.at("nps") : std::vector<std::string>{};
+    const auto& nps2dFiles =
+        line.groups.count("nps2d") ? line.groups.at("nps2d") : std::vector<std::string>{};
+    const auto& ttfFiles =
+        line.groups.count("ttf") ? line.groups.at("ttf") : std::vector<std::string>{};
+    if (mtfFiles.empty() && npsFiles.empty() && nps2dFiles.empty() && ttfFiles.empty())
+        throw UsageError(
+            "report needs images: --mtf POINT_IMAGE..., --nps UNIFORM_IMAGE..., --nps2d "
+            "UNIFORM_SLICE... and/or --ttf INSERT_SLICE...");
+    const double tolMtf50 = line.real("tol-mtf50").value_or(5);
+    const double tolIntegral = line.real("tol-integral").value_or(10);
+    const std::vector<QJsonObject> baseline = line.has("baseline")
+                                                  ? readBaseline(line.value("baseline", ""))
+                                                  : std::vector<QJsonObject>{};
+
+    const ReportMeasurements measured =
+        measureForReport(line, mtfFiles, npsFiles, nps2dFiles, ttfFiles, progress);
+    std::vector<QJsonObject> current;
+    for (const auto* group : {&measured.mtf, &measured.nps})
+        for (const Measured& m : *group) current.push_back(m.result);
+    if (measured.combined) current.push_back(*measured.combined);
+
+    const Judgement againstBaseline =
+        judgeAgainstBaseline(current, baseline, tolMtf50, tolIntegral);
+    const Judgement againstLimits = judgeAgainstLimits(line, current);
+    const bool pass = againstBaseline.pass && againstLimits.pass;
+    const QString verdict = verdictLine(againstBaseline, againstLimits, !baseline.empty());
+    const QString page =
+        reportPage(line, measured, verdict, againstBaseline.rows, againstLimits.rows);
     // Written whole or not at all: a failed write keeps an earlier report of the same name.
     const QByteArray bytes = page.toUtf8();
     saveFileSafely(output, bytes.constData(), static_cast<std::size_t>(bytes.size()));

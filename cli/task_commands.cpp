@@ -1,7 +1,5 @@
 #include "cli/task_commands.h"
 
-#include "cli/printable_path.h"
-
 #include <QJsonArray>
 #include <QJsonObject>
 #include <algorithm>
@@ -13,6 +11,7 @@
 #include "cli/commands.h"
 #include "cli/json_results.h"
 #include "cli/plot_request.h"
+#include "cli/printable_path.h"
 #include "cli/spectrum_image.h"
 #include "cli/task_images.h"
 #include "common/app_error.h"
@@ -241,18 +240,19 @@ std::string runNps2d(const CommandLine& line, std::string& notes) {
                                                 {"spacingYMm", r.spacingY},
                                                 {"order", "shifted"},
                                                 {"values", numbersOf(shifted)}};
-        return combinedResultLine("nps2d", inputsOf(line), parameters, results,
-                                  {{"sdFromSpectrum", r.sdFromSpectrum},
-                                   {"meanRoiSd", r.meanRoiSd},
-                                   {"rawRoiSd", r.rawRoiSd},
-                                   {"peakFrequency", r.peakFrequency},
-                                   {"meanFrequency", r.meanFrequency},
-                                   {"meanFrequencyRelativeSe", r.meanFrequencyRelativeSe},
-                                   {"peakFrequencyRelativeSe", numberOrNull(r.peakFrequencyRelativeSe)},
-                                   {"independentRois", r.independentRois},
-                                   {"nyquist", r.nyquist},
-                                   {"rois", r.rois},
-                                   {"flags", flagsJson(r.flags)}});
+        return combinedResultLine(
+            "nps2d", inputsOf(line), parameters, results,
+            {{"sdFromSpectrum", r.sdFromSpectrum},
+             {"meanRoiSd", r.meanRoiSd},
+             {"rawRoiSd", r.rawRoiSd},
+             {"peakFrequency", r.peakFrequency},
+             {"meanFrequency", r.meanFrequency},
+             {"meanFrequencyRelativeSe", r.meanFrequencyRelativeSe},
+             {"peakFrequencyRelativeSe", numberOrNull(r.peakFrequencyRelativeSe)},
+             {"independentRois", r.independentRois},
+             {"nyquist", r.nyquist},
+             {"rois", r.rois},
+             {"flags", flagsJson(r.flags)}});
     }
     noteFlags("nps2d", r.flags, notes);
     std::string text;
@@ -354,7 +354,8 @@ std::string runTtf(const CommandLine& line, std::string& notes) {
 
 std::string taskUsage(const std::string& command) {
     const std::string image =
-        "Image options: --mode, --size, --header, --offset, --swap, --verbose, --spacing, --frame as for "
+        "Image options: --mode, --size, --header, --offset, --swap, --verbose, --spacing, --frame "
+        "as for "
         "stats (values in HU: sample + offset)\n";
     const std::string json =
         "  --format text|json   json: one line for the whole run (docs/results.schema.json)\n";

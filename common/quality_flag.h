@@ -30,5 +30,4 @@ inline std::string flagCodesSuffix(const QualityFlags& flags) {
     return s;
 }
 
-
 }  // namespace ctiq

@@ -35,9 +35,8 @@ struct SpectrumPeak {
 // frequency[i], value[i] and error[i] (error may be empty) over the samples first … last; NaN
 // values are skipped.
 inline SpectrumPeak spectrumPeak(const std::vector<double>& frequency,
-                                 const std::vector<double>& value,
-                                 const std::vector<double>& error, std::size_t first,
-                                 std::size_t last) {
+                                 const std::vector<double>& value, const std::vector<double>& error,
+                                 std::size_t first, std::size_t last) {
     SpectrumPeak p;
     last = std::min(last, value.size() - 1);
     std::size_t top = first;
@@ -110,14 +109,13 @@ inline SpectrumPeak spectrumPeak(const std::vector<double>& frequency,
 
 // The text of the flag "nps-peak-imprecise" (the 1-D spectrum and the 2-D NPS alike).
 inline AppError peakImpreciseMessage(double peakFrequency, double relativeSe, double limit) {
-    const AppError moved =
-        std::isfinite(relativeSe)
-            ? AppError("moves it by ± %1 %", {fixedText(100 * relativeSe, 1)})
-            : AppError("leaves it open: the spectrum has no peak there (flat)");
-    return AppError("The noise of the spectrum around its peak (%1 c/mm) %2 (standard error; "
-                    "flagged above %3 %): combine more images, or take a larger ROI.",
-                    {AppError(fixedText(peakFrequency, 3)), moved,
-                     AppError(fixedText(100 * limit, 1))});
+    const AppError moved = std::isfinite(relativeSe)
+                               ? AppError("moves it by ± %1 %", {fixedText(100 * relativeSe, 1)})
+                               : AppError("leaves it open: the spectrum has no peak there (flat)");
+    return AppError(
+        "The noise of the spectrum around its peak (%1 c/mm) %2 (standard error; "
+        "flagged above %3 %): combine more images, or take a larger ROI.",
+        {AppError(fixedText(peakFrequency, 3)), moved, AppError(fixedText(100 * limit, 1))});
 }
 
 }  // namespace ctiq

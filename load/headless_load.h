@@ -36,8 +36,8 @@ struct LoadedImage {
     std::string reader;                      // which reader gave the image (LoadPlan::readerName)
     // The same for --verbose, with why the header scanner alone did not read a decoded image.
     AppError readerNote{std::string()};
-    std::uint32_t frame = 0;                 // the frame read, 0-based
-    std::int64_t frames = 1;                 // how many the file holds
+    std::uint32_t frame = 0;  // the frame read, 0-based
+    std::int64_t frames = 1;  // how many the file holds
 
     // The measurements' value rule with this image's format, "Swap" and offset.
     SampleValueRule valueRule() const;

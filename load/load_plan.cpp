@@ -134,7 +134,8 @@ struct FrameWords {
 };
 
 FrameWords frameWords(LoadPlan& plan, const ImageBytes& bytes, std::size_t samples) {
-    if (plan.decoded) return {plan.decoded->samples.data(), plan.decoded->samples.size() / 2, false};
+    if (plan.decoded)
+        return {plan.decoded->samples.data(), plan.decoded->samples.size() / 2, false};
     DicomFieldWrites& f = plan.dicom->fields;
     const auto header = integerOf(f.header);
     if (!header || *header < 0) return {};
@@ -174,11 +175,13 @@ void settleFrame(LoadPlan& plan, const ImageBytes& bytes) {
     if (!columns || !rows || *columns <= 0 || *rows <= 0) return;
     try {
         plan.rescale = modalityRescale(values);
-        const FrameWords words = frameWords(plan, bytes, std::size_t(*columns) * std::size_t(*rows));
+        const FrameWords words =
+            frameWords(plan, bytes, std::size_t(*columns) * std::size_t(*rows));
         SampleCoding coding;
         coding.isSigned = facts.pixelRepresentation != 0;
         // 8-bit samples come from the toolkit widened to 16 bits; unknown: all 16 bits.
-        if (facts.bitsStored > 0 && facts.bitsStored <= 16) coding.bitsStored = int(facts.bitsStored);
+        if (facts.bitsStored > 0 && facts.bitsStored <= 16)
+            coding.bitsStored = int(facts.bitsStored);
         ModalityValues mv =
             modalityValues(words.data, words.count, words.swap, coding, plan.rescale);
         if (!mv.rescaled) {
@@ -208,8 +211,7 @@ void settleFrame(LoadPlan& plan, const ImageBytes& bytes) {
 
 }  // namespace
 
-std::optional<AppError> whyScannerCannotServe(const DicomHeaderResult& s,
-                                              std::size_t fileSize) {
+std::optional<AppError> whyScannerCannotServe(const DicomHeaderResult& s, std::size_t fileSize) {
     using std::to_string;
     if (s.compressedSyntax || !isUncompressedLittleEndian(s.transferSyntax))
         return AppError("the transfer syntax %1 is not uncompressed little endian",
@@ -231,10 +233,11 @@ std::optional<AppError> whyScannerCannotServe(const DicomHeaderResult& s,
     const std::uint64_t expected =
         std::uint64_t(g->columns) * std::uint64_t(g->rows) * 2 * std::uint64_t(frames);
     if (std::uint64_t(f.pixelDataLength) != expected)
-        return AppError("its Pixel Data holds %1 bytes, not the %2 of %3 frame(s) of %4 × %5 "
-                        "16-bit samples",
-                        {to_string(f.pixelDataLength), to_string(expected), to_string(frames),
-                         to_string(g->columns), to_string(g->rows)});
+        return AppError(
+            "its Pixel Data holds %1 bytes, not the %2 of %3 frame(s) of %4 × %5 "
+            "16-bit samples",
+            {to_string(f.pixelDataLength), to_string(expected), to_string(frames),
+             to_string(g->columns), to_string(g->rows)});
     if (std::uint64_t(g->header) + expected > fileSize)
         return AppError("the file ends inside its pixels");
     return std::nullopt;
@@ -245,10 +248,10 @@ bool scannerServes(const DicomHeaderResult& s, std::size_t fileSize) {
 }
 
 AppError LoadPlan::readerMessage() const {
-    const AppError reader =
-        readByToolkit ? AppError("the DICOM toolkit (%1)", {decoded->transferSyntaxName})
-        : dicom       ? AppError("the header scanner")
-                      : AppError("the file name's geometry");
+    const AppError reader = readByToolkit
+                                ? AppError("the DICOM toolkit (%1)", {decoded->transferSyntaxName})
+                            : dicom ? AppError("the header scanner")
+                                    : AppError("the file name's geometry");
     if (!valuesComputed) return reader;
     return AppError(valuesRounded ? "%1, CT values computed as Rescale Slope %2 × stored value + "
                                     "Rescale Intercept %3, rounded to whole units"
@@ -265,8 +268,8 @@ LoadMode modeForFile(const std::string& path) {
     return looksLikeDicom(start.data(), got) ? LoadMode::Dicom : LoadMode::Word16;
 }
 
-LoadPlan planLoad(const std::string& path, const ImageBytes& bytes, LoadMode mode,
-                  bool listHeader, std::uint32_t frame) {
+LoadPlan planLoad(const std::string& path, const ImageBytes& bytes, LoadMode mode, bool listHeader,
+                  std::uint32_t frame) {
     LoadPlan plan;
     plan.frame = frame;
     plan.name = splitNameGeometry(path);

@@ -38,19 +38,19 @@ struct DecodedImage {
 // prompt.
 struct LoadPlan {
     NameGeometry name;
-    std::optional<DicomHeaderResult> dicom;  // when the header was read
-    std::optional<DecodedImage> decoded;     // when the toolkit read the image
-    std::optional<std::string> refusal;      // why the image cannot be shown (after the header)
-    bool noImage = false;                    // a DICOM file without pixel data: no size to ask
-    std::string columns, rows;               // texts for the size fields; empty when unknown
-    std::string suggestion;                  // the size the prompt offers when one is unknown
-    std::uint32_t frame = 0;                 // the frame read (0-based)
-    std::int64_t frames = 1;                 // how many the file holds
-    ModalityRescale rescale;                 // the frame's rescale (a DICOM image's)
-    bool readByToolkit = false;              // `decoded` holds the toolkit's samples
-    std::optional<AppError> scannerDeclined; // why the header scanner alone could not read it
-    bool valuesComputed = false;             // the CT values were computed from the rescale
-    bool valuesRounded = false;              // ... and some were rounded to whole units
+    std::optional<DicomHeaderResult> dicom;   // when the header was read
+    std::optional<DecodedImage> decoded;      // when the toolkit read the image
+    std::optional<std::string> refusal;       // why the image cannot be shown (after the header)
+    bool noImage = false;                     // a DICOM file without pixel data: no size to ask
+    std::string columns, rows;                // texts for the size fields; empty when unknown
+    std::string suggestion;                   // the size the prompt offers when one is unknown
+    std::uint32_t frame = 0;                  // the frame read (0-based)
+    std::int64_t frames = 1;                  // how many the file holds
+    ModalityRescale rescale;                  // the frame's rescale (a DICOM image's)
+    bool readByToolkit = false;               // `decoded` holds the toolkit's samples
+    std::optional<AppError> scannerDeclined;  // why the header scanner alone could not read it
+    bool valuesComputed = false;              // the CT values were computed from the rescale
+    bool valuesRounded = false;               // ... and some were rounded to whole units
 
     bool needsSize() const { return !noImage && (columns.empty() || rows.empty()); }
     // Which reader gave the image, for the user ("the header scanner", "the DICOM toolkit (JPEG

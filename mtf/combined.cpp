@@ -107,8 +107,8 @@ double fineHalfWidth(const std::vector<std::complex<double>>& transform,
     for (std::size_t k = 0; k < n; ++k) {
         // Signed frequencies, so the interpolant is the smoothest one; the real part takes the
         // Nyquist term of an even length as a cosine.
-        const double signedK = k <= n / 2 ? static_cast<double>(k)
-                                          : static_cast<double>(k) - static_cast<double>(n);
+        const double signedK =
+            k <= n / 2 ? static_cast<double>(k) : static_cast<double>(k) - static_cast<double>(n);
         const auto turn = [&](double t) {
             return -2 * std::numbers::pi * signedK * t / static_cast<double>(n);
         };
@@ -153,8 +153,8 @@ double fineHalfWidthSamples(const std::vector<double>& lsf) {
     // The angle depends only on k·m mod N: N turns, each as the sum's term computed it.
     std::vector<std::complex<double>> turns(n);
     for (std::size_t j = 0; j < n; ++j)
-        turns[j] = std::polar(1.0, 2 * std::numbers::pi * static_cast<double>(j) /
-                                       static_cast<double>(n));
+        turns[j] =
+            std::polar(1.0, 2 * std::numbers::pi * static_cast<double>(j) / static_cast<double>(n));
     std::vector<std::complex<double>> transform(n);
     for (std::size_t k = 0; k < n; ++k)
         for (std::size_t m = 0; m < n; ++m) transform[k] += lsf[m] * turns[(k * m) % n];
@@ -187,8 +187,8 @@ CombinedMtf combineMtf(const std::vector<MtfResult>& images, double spacing, dou
     // it is read from the slope of the transforms' phase difference, weighted by their
     // magnitudes, over the bins where both stand above a tenth of their area.
     for (std::size_t i = 1; i < images.size(); ++i)
-        c.centroids[i] = reference + refinedShift(transforms[0], transforms[i],
-                                                  c.centroids[i] - reference);
+        c.centroids[i] =
+            reference + refinedShift(transforms[0], transforms[i], c.centroids[i] - reference);
 
     // The transforms here are e^{+iθ} sums (re = Σ x cos θ, im = Σ x sin θ): moving an LSF by d
     // samples toward lower indices multiplies its transform by e^{-2πikd/N}.
@@ -287,8 +287,7 @@ QualityFlags combinedMtfFlags(const std::vector<MtfResult>& images, const Combin
 
 QualityFlags reachFlags(const MtfSummary& kept, const MtfSummary& wider, double keptReach,
                         double widerReach, double noise50, double noise10) {
-    auto moved = [](const std::optional<double>& a, const std::optional<double>& b,
-                    double limit) {
+    auto moved = [](const std::optional<double>& a, const std::optional<double>& b, double limit) {
         if (!a || !b) return a.has_value() != b.has_value();
         return std::abs(*a - *b) > limit * *b;
     };

@@ -25,7 +25,7 @@ struct MtfSession {
     CellPosition maximum;     // the brightest cell, where the band is centred
     CellRect selection;
     bool selecting = false;
-    std::int32_t dataCount = 0;  // the points a draw takes ("Data#" as last used)
+    std::int32_t dataCount = 0;      // the points a draw takes ("Data#" as last used)
     bool dataCountIsDefault = true;  // "Data#" follows the computed length until the user types
     std::optional<Measurement> measured;
     PlotPoints shown;  // what the chart on screen plots

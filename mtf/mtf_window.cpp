@@ -129,8 +129,8 @@ void MtfWindow::buildControls() {
     lsfChart = makeChart("LSF", lsfSeries);
     // Titles with units, and labels without a fixed decimal (samples of thousands read
     // "8750", not "8750.0").
-    for (const auto& [where, title] : {std::pair{Qt::AlignBottom, "Position (mm)"},
-                                       std::pair{Qt::AlignLeft, "Value of LSF"}}) {
+    for (const auto& [where, title] :
+         {std::pair{Qt::AlignBottom, "Position (mm)"}, std::pair{Qt::AlignLeft, "Value of LSF"}}) {
         QValueAxis* lsfAxis = axis(lsfChart, where);
         lsfAxis->setTitleText(title);
         lsfAxis->setLabelFormat("%g");
@@ -233,8 +233,8 @@ void MtfWindow::buildControls() {
 void MtfWindow::placeForFontAndSize() {
     places_ = std::make_unique<GrowingPlaces>(this);
     constexpr Stretch grow{0, 0, 1, 1}, keepRight{1, 0, 1, 0}, keepDown{0, 1, 0, 1};
-    places_->stretchRightOf(pages, keepRight);  // the column beside the pages
-    places_->stretchRightOf(pixelGrid, keepRight);   // the statistics beside the table
+    places_->stretchRightOf(pages, keepRight);      // the column beside the pages
+    places_->stretchRightOf(pixelGrid, keepRight);  // the statistics beside the table
     const std::pair<QWidget*, Stretch> stretches[] = {{pages, grow},
                                                       {pixelGrid, grow},
                                                       {lsfTicks, grow},
@@ -256,8 +256,10 @@ void MtfWindow::placeForFontAndSize() {
 
 void MtfWindow::connectHandlers() {
     connectClick(copyAllButton, &QPushButton::clicked, this, &MtfWindow::copyAllClicked);
-    connectClick(copySelectionButton, &QPushButton::clicked, this, &MtfWindow::copySelectionClicked);
-    connectClick(copySelectedLinesButton, &QPushButton::clicked, this, &MtfWindow::copySelectedLinesClicked);
+    connectClick(copySelectionButton, &QPushButton::clicked, this,
+                 &MtfWindow::copySelectionClicked);
+    connectClick(copySelectedLinesButton, &QPushButton::clicked, this,
+                 &MtfWindow::copySelectedLinesClicked);
     connectClick(histogramButton, &QPushButton::clicked, this, &MtfWindow::histogramClicked);
     connectClick(calculateButton, &QPushButton::clicked, this, &MtfWindow::calculateClicked);
     connectClick(lsfToMemoButton, &QPushButton::clicked, this, &MtfWindow::lsfToMemoClicked);
@@ -270,8 +272,7 @@ void MtfWindow::connectHandlers() {
     lineCountSpinner->onClick = [this] { lineCountStepped(); };
     // Typing reaches the handler through the guarded boundary; code goes through setLineCountText.
     connectGuarded(lineCountField, &QLineEdit::textEdited, this, [this] { lineCountEdited(); });
-    connectGuarded(pages, &QTabWidget::currentChanged, this,
-                   [this] { pageChanged(); });
+    connectGuarded(pages, &QTabWidget::currentChanged, this, [this] { pageChanged(); });
     pixelGrid->onMouseDown = [this] { gridMouseDown(); };
     pixelGrid->onMouseMove = [this] { gridMouseMove(); };
     pixelGrid->onMouseUp = [this] { gridMouseUp(); };
@@ -306,7 +307,8 @@ void MtfWindow::receiveRoi(PixelTable table, const QString& spacing, std::int32_
     mtfSeries->clear();
     nyquistSeries->clear();
     const QString shownSpacing = q(mtfSpacingText(spacing.toStdString()));
-    for (QLineEdit* e : {spacingField, mtfTickSpacingField, lsfTickSpacingField}) e->setText(shownSpacing);
+    for (QLineEdit* e : {spacingField, mtfTickSpacingField, lsfTickSpacingField})
+        e->setText(shownSpacing);
     const QString width = q(IntToStr(roiWidth));
     for (QLineEdit* e : {mtfTickCountField, lsfTickCountField}) e->setText(width);
     setDataCountSilently(roiWidth);
@@ -352,7 +354,8 @@ void MtfWindow::onActivated() {
 void MtfWindow::selectWholeTable() {
     const PixelTable& table = pixelTable();
     session_.selection = {1, 1, table.colCount() - 1, table.rowCount() - 1};
-    if (session_.selection.right >= 1 && session_.selection.bottom >= 1) pixelGrid->selectCells(session_.selection);
+    if (session_.selection.right >= 1 && session_.selection.bottom >= 1)
+        pixelGrid->selectCells(session_.selection);
 }
 
 void MtfWindow::gridMouseDown() {
@@ -365,19 +368,21 @@ void MtfWindow::gridMouseMove() {
     const CellRect grid = pixelGrid->selectionRect();
     session_.selection.right = grid.right;
     session_.selection.bottom = grid.bottom;
-    statusPanels[0]->setText(q(IntToStr(session_.selection.right) + "  " + IntToStr(session_.selection.bottom)));
+    statusPanels[0]->setText(
+        q(IntToStr(session_.selection.right) + "  " + IntToStr(session_.selection.bottom)));
 }
 
 void MtfWindow::gridMouseUp() {
     const CellRect grid = pixelGrid->selectionRect();
     session_.selection.right = grid.right;
     session_.selection.bottom = grid.bottom;
-    statusPanels[0]->setText(q(IntToStr(session_.selection.right) + "  " + IntToStr(session_.selection.bottom)));
+    statusPanels[0]->setText(
+        q(IntToStr(session_.selection.right) + "  " + IntToStr(session_.selection.bottom)));
     session_.selecting = false;
 }
 
-void MtfWindow::showCellStatistics(std::int32_t firstCol, std::int32_t lastCol, std::int32_t firstRow,
-                      std::int32_t lastRow) {
+void MtfWindow::showCellStatistics(std::int32_t firstCol, std::int32_t lastCol,
+                                   std::int32_t firstRow, std::int32_t lastRow) {
     const CellStatistics s = cellStatistics(pixelTable(), {firstCol, firstRow, lastCol, lastRow});
     meanField->setText(q(FloatToStr(s.mean)));
     session_.maximum = s.maxAt;
@@ -389,13 +394,16 @@ void MtfWindow::showCellStatistics(std::int32_t firstCol, std::int32_t lastCol, 
 }
 
 void MtfWindow::copySelectionClicked() {
-    statusPanels[1]->setText(q(IntToStr(session_.selection.right) + "  " + IntToStr(session_.selection.bottom)));
+    statusPanels[1]->setText(
+        q(IntToStr(session_.selection.right) + "  " + IntToStr(session_.selection.bottom)));
     QGuiApplication::clipboard()->setText(q(selectionText(pixelTable(), session_.selection)));
-    showCellStatistics(session_.selection.left, session_.selection.right, session_.selection.top, session_.selection.bottom);
+    showCellStatistics(session_.selection.left, session_.selection.right, session_.selection.top,
+                       session_.selection.bottom);
 }
 
 void MtfWindow::copySelectedLinesClicked() {
-    statusPanels[1]->setText(q(IntToStr(session_.selection.right) + "  " + IntToStr(session_.selection.bottom)));
+    statusPanels[1]->setText(
+        q(IntToStr(session_.selection.right) + "  " + IntToStr(session_.selection.bottom)));
     QGuiApplication::clipboard()->setText(q(selectionLinesText(pixelTable(), session_.selection)));
 }
 
@@ -499,15 +507,16 @@ void MtfWindow::clearResults() {
 void MtfWindow::lsfToMemoClicked() {
     lsfMemo->clear();
     const auto& m = session_.measured;
-    lsfMemo->setPlainText(crlfForDisplay(
-        m ? lsfMemoText(m->source, m->mtf.result.lsf, m->spacing) : lsfMemoText(memoName(), {}, 0)));
+    lsfMemo->setPlainText(crlfForDisplay(m ? lsfMemoText(m->source, m->mtf.result.lsf, m->spacing)
+                                           : lsfMemoText(memoName(), {}, 0)));
 }
 
 void MtfWindow::mtfToMemoClicked() {
     mtfMemo->clear();
     const auto& m = session_.measured;
-    mtfMemo->setPlainText(crlfForDisplay(m ? mtfMemoText(m->source, m->mtf.result.mtfAbs, m->spacing)
-                                           : mtfMemoText(memoName(), {}, 0)));
+    mtfMemo->setPlainText(
+        crlfForDisplay(m ? mtfMemoText(m->source, m->mtf.result.mtfAbs, m->spacing)
+                         : mtfMemoText(memoName(), {}, 0)));
 }
 
 void MtfWindow::drawDataClicked() {
@@ -559,8 +568,7 @@ void MtfWindow::plotChart() {
         // Ticks every 0.1 as long as that gives a readable axis; wider ones for larger values.
         if (chart == mtfChart) left->setTickInterval(tickIntervalFor(yMax - yMin, 0.1, 40));
         if (chart == lsfChart) {
-            axis(chart, Qt::AlignBottom)
-                ->setRange(px[0], std::max(px[shown - 1], px[0] + 1e-9));
+            axis(chart, Qt::AlignBottom)->setRange(px[0], std::max(px[shown - 1], px[0] + 1e-9));
             left->applyNiceNumbers();  // round ticks, the curve inside
         }
     }

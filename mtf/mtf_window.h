@@ -137,7 +137,7 @@ class MtfWindow : public QWidget {
     void setDataCountSilently(std::int32_t n);
     void selectWholeTable();
     void showCellStatistics(std::int32_t firstCol, std::int32_t lastCol, std::int32_t firstRow,
-                  std::int32_t lastRow);
+                            std::int32_t lastRow);
     void measure(LsfDirection direction);
     void plotChart();
     void drawTicks();

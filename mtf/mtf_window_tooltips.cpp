@@ -11,8 +11,8 @@
 #include "common/ui/field_value.h"
 #include "common/ui/radio_group.h"
 #include "common/ui/up_down.h"
-#include "mtf/pixel_grid.h"
 #include "mtf/mtf_window.h"
+#include "mtf/pixel_grid.h"
 
 namespace ctiq {
 

@@ -42,9 +42,12 @@ std::size_t PixelTable::indexOf(std::int32_t column, std::int32_t row) const {
 std::string PixelTable::text(std::int32_t column, std::int32_t row) const {
     const std::size_t i = indexOf(column, row);
     switch (kinds_[i]) {
-        case Cell::Integer: return IntToStr(integers_[i]);
-        case Cell::Text: return texts_.at(i);
-        case Cell::Empty: break;
+        case Cell::Integer:
+            return IntToStr(integers_[i]);
+        case Cell::Text:
+            return texts_.at(i);
+        case Cell::Empty:
+            break;
     }
     return {};
 }

@@ -168,7 +168,8 @@ std::vector<double> bandNoiseCovariance(const PixelTable& table, LsfDirection di
                 const double* a = e.data() + std::size_t(v) * nu;
                 const double* b = e.data() + std::size_t(v + dv) * nu;
                 // u where every lag of the chunk has its partner inside the line, and the ends.
-                const int from = std::max(0, -chunkDu), to = std::min(nu, nu - (chunkDu + count - 1));
+                const int from = std::max(0, -chunkDu),
+                          to = std::min(nu, nu - (chunkDu + count - 1));
                 auto edge = [&](int u) {
                     for (int l = 0; l < count; ++l) {
                         const int w = u + chunkDu + l;
@@ -310,11 +311,10 @@ QualityFlags precisionFlags(std::optional<double> mtf50, std::optional<double> m
         return AppError("%1 by ± %2 %",
                         {AppError(std::string(figure)), AppError(fixedText(100 * se / value, 1))});
     };
-    const AppError moved =
-        !wide10   ? movedBy("MTF50", *mtf50Se, *mtf50)
-        : !wide50 ? movedBy("MTF10", *mtf10Se, *mtf10)
-                  : AppError("%1 and %2", {movedBy("MTF50", *mtf50Se, *mtf50),
-                                           movedBy("MTF10", *mtf10Se, *mtf10)});
+    const AppError moved = !wide10   ? movedBy("MTF50", *mtf50Se, *mtf50)
+                           : !wide50 ? movedBy("MTF10", *mtf10Se, *mtf10)
+                                     : AppError("%1 and %2", {movedBy("MTF50", *mtf50Se, *mtf50),
+                                                              movedBy("MTF10", *mtf10Se, *mtf10)});
     flags.push_back(
         {"mtf-imprecise",
          AppError("The noise moves %1 (%2; flagged above %3 % and %4 %): combine more images or "
@@ -357,10 +357,10 @@ QualityFlags mtfCurveFlags(const std::vector<double>& frequency, const std::vect
                                   "background cut, not the system's resolution.",
                                   {fixedText(highest, 3), fixedText(kMtfOvershoot, 2)})});
     if (rise > 0)
-        flags.push_back({"mtf-rises",
-                         AppError("The MTF climbs back by %1 at %2 c/mm, more than its noise: "
-                                  "MTF50 and MTF10 are only the first crossings.",
-                                  {fixedText(rise, 3), fixedText(riseAt, 3)})});
+        flags.push_back(
+            {"mtf-rises", AppError("The MTF climbs back by %1 at %2 c/mm, more than its noise: "
+                                   "MTF50 and MTF10 are only the first crossings.",
+                                   {fixedText(rise, 3), fixedText(riseAt, 3)})});
     return flags;
 }
 
@@ -395,10 +395,10 @@ PointCheck checkPoint(const PixelTable& table, LsfDirection direction, CellPosit
 QualityFlags pointFlags(const PointCheck& check) {
     QualityFlags flags;
     if (check.peakSnr < kMinPeakSnr)
-        flags.push_back({"low-peak-snr",
-                         AppError("The point's peak stands %1 background SDs above the "
-                                  "background (below %2): combine more images or ROIs.",
-                                  {fixedText(check.peakSnr, 1), fixedText(kMinPeakSnr, 0)})});
+        flags.push_back(
+            {"low-peak-snr", AppError("The point's peak stands %1 background SDs above the "
+                                      "background (below %2): combine more images or ROIs.",
+                                      {fixedText(check.peakSnr, 1), fixedText(kMinPeakSnr, 0)})});
     if (check.wingFraction > kMaxWingFraction)
         flags.push_back({"lsf-wide-cut",
                          AppError("%1 % of the LSF lies farther than 3 FWHM from its peak: noise "

@@ -132,12 +132,12 @@ Detectability detectability(const DiskTask& task, const TtfCurve& ttf, const Nps
     if (std::max(d.npwRelativeSe, d.npweRelativeSe) > kMaxDprimeRelativeSe)
         d.flags.push_back(
             {kFlagDprimeImprecise,
-             AppError("The noise of the NPS moves d' NPW by ± %1 % and d' NPWE by ± %2 % "
-                      "(standard errors from its %3 independent ROIs; flagged above %4 %): "
-                      "combine more slices, or take a larger region.",
-                      {fixedText(100 * d.npwRelativeSe, 1), fixedText(100 * d.npweRelativeSe, 1),
-                       fixedText(nps.independentRois, 1),
-                       fixedText(100 * kMaxDprimeRelativeSe, 1)})});
+             AppError(
+                 "The noise of the NPS moves d' NPW by ± %1 % and d' NPWE by ± %2 % "
+                 "(standard errors from its %3 independent ROIs; flagged above %4 %): "
+                 "combine more slices, or take a larger region.",
+                 {fixedText(100 * d.npwRelativeSe, 1), fixedText(100 * d.npweRelativeSe, 1),
+                  fixedText(nps.independentRois, 1), fixedText(100 * kMaxDprimeRelativeSe, 1)})});
     return d;
 }
 

@@ -88,7 +88,8 @@ HalfPlaneRings ringsFor(std::int32_t n, double dx, double dy, double d) {
 // common, whose powers then correlate by ρ²), times the slices: the independent ROIs.
 double independentRois(const PixelRegion& region, std::int32_t n, std::int32_t step,
                        std::int32_t slices) {
-    const std::int32_t across = (region.width - n) / step + 1, down = (region.height - n) / step + 1;
+    const std::int32_t across = (region.width - n) / step + 1,
+                       down = (region.height - n) / step + 1;
     auto overlap = [&](std::int32_t cells, std::int32_t count) {
         double sum = 0;  // Σ over ordered pairs along one axis of ((n − |shift|) / n)²
         for (std::int32_t a = 0; a < count; ++a)
@@ -159,7 +160,8 @@ std::vector<double> leakageCorrectedRings(const Nps2dResult& r, std::size_t ring
     for (std::int32_t ky = 0; ky < n; ++ky)
         for (std::int32_t kx = 0; kx < n; ++kx) {
             const double fx = r.frequencyX(kx), fy = r.frequencyY(ky);
-            const auto b = static_cast<std::size_t>(std::rint(std::sqrt(fx * fx + fy * fy) * n * d));
+            const auto b =
+                static_cast<std::size_t>(std::rint(std::sqrt(fx * fx + fy * fy) * n * d));
             if (b >= rings) continue;
             const std::size_t i = static_cast<std::size_t>(ky) * n + kx;
             ring[b] += 2 * r.spectrum[i] - both[i];
@@ -178,8 +180,8 @@ struct RoiRings {
     double scale;                      // Δx Δy / n²
 };
 
-void summarizeRings(Nps2dResult& r, const std::vector<double>& kept, double independent,
-                    double d, const RoiRings& rois) {
+void summarizeRings(Nps2dResult& r, const std::vector<double>& kept, double independent, double d,
+                    const RoiRings& rois) {
     std::vector<double> frequency, value, error;
     for (const RadialBin& b : r.radial) {
         if (b.frequency > r.nyquist) break;
@@ -238,8 +240,9 @@ void summarizeRings(Nps2dResult& r, const std::vector<double>& kept, double inde
             double e = 0;
             for (std::size_t b = first; b <= last; ++b)
                 if (gradient[b] != 0 && rois.count[b] > 0)
-                    e += gradient[b] / kept[b] * rois.sums[static_cast<std::size_t>(i) * rois.bins + b] *
-                         rois.scale / rois.count[b];
+                    e += gradient[b] / kept[b] *
+                         rois.sums[static_cast<std::size_t>(i) * rois.bins + b] * rois.scale /
+                         rois.count[b];
             residual.push_back(e);
         }
         double mean = 0, squares = 0;
@@ -435,11 +438,11 @@ Nps2dResult Nps2dEnsemble::result() const {
     // noise moves it by less than σ. ROI means a whole pixel SD apart are different materials.
     const auto [lowest, highest] = std::minmax_element(means.begin(), means.end());
     if (*highest - *lowest > r.meanRoiSd)
-        r.flags.push_back({kFlagNonUniformRegion,
-                           AppError("The ROI means differ by %1 HU, more than the pixel noise (%2 "
-                                    "HU): the region is not one uniform material.",
-                                    {significantText(*highest - *lowest, 3),
-                                     significantText(r.meanRoiSd, 3)})});
+        r.flags.push_back(
+            {kFlagNonUniformRegion,
+             AppError("The ROI means differ by %1 HU, more than the pixel noise (%2 "
+                      "HU): the region is not one uniform material.",
+                      {significantText(*highest - *lowest, 3), significantText(r.meanRoiSd, 3)})});
 
     // Rings 1 and 2 against rings 3 … 6 (all below the Nyquist frequency for n ≥ 16). A region
     // of more than one material is flagged as such already.
@@ -480,9 +483,9 @@ Nps2dResult Nps2dEnsemble::result() const {
                       {fixedText(r.meanFrequency, 3), fixedText(100 * r.meanFrequencyRelativeSe, 1),
                        fixedText(100 * kMaxMeanFrequencyRelativeSe, 1)})});
     if (oneMaterial && r.peakFrequency > 0 && r.peakFrequencyRelativeSe > kMaxPeakRelativeSe)
-        r.flags.push_back({kFlagPeakImprecise, peakImpreciseMessage(r.peakFrequency,
-                                                                 r.peakFrequencyRelativeSe,
-                                                                 kMaxPeakRelativeSe)});
+        r.flags.push_back(
+            {kFlagPeakImprecise,
+             peakImpreciseMessage(r.peakFrequency, r.peakFrequencyRelativeSe, kMaxPeakRelativeSe)});
     return r;
 }
 

@@ -6,8 +6,8 @@
 #include <limits>
 #include <numbers>
 #include <optional>
-#include <tuple>
 #include <string>
+#include <tuple>
 
 #include "common/app_error.h"
 #include "common/locale_free_text.h"
@@ -158,7 +158,8 @@ void keepWidthsPositive(Parameters& p, int first, int last, double widest) {
 }
 
 // Where the curve first falls to the level, interpolated linearly; NaN if it never does.
-double crossing(const std::vector<double>& frequency, const std::vector<double>& ttf, double level) {
+double crossing(const std::vector<double>& frequency, const std::vector<double>& ttf,
+                double level) {
     for (std::size_t j = 1; j < ttf.size(); ++j)
         if (ttf[j] <= level) {
             const double t = (ttf[j - 1] - level) / (ttf[j - 1] - ttf[j]);
@@ -176,7 +177,7 @@ struct Conditioned {
     std::vector<double> fitTtf, fitLsf;  // the two steps' TTF and LSF
     std::vector<double> npTtf, npLsf;    // the differentiated ESF's
     bool parametric = true;
-    Parameters model{};       // the two steps' fit
+    Parameters model{};  // the two steps' fit
 };
 
 // The ESF's LSF and TTF. The two blurred steps first (see ttf.h); their widths are kept within
@@ -248,8 +249,8 @@ Conditioned condition(const std::vector<Sample>& esf, const std::vector<Sample>&
             for (std::int32_t i = 0; i < k; ++i) grid[i] = grid[k];
         else
             for (std::int32_t i = previous + 1; i < k; ++i)
-                grid[i] = grid[previous] + (grid[k] - grid[previous]) * (i - previous) /
-                                               double(k - previous);
+                grid[i] = grid[previous] +
+                          (grid[k] - grid[previous]) * (i - previous) / double(k - previous);
         previous = k;
     }
     for (std::int32_t i = previous + 1; i < n; ++i) grid[i] = grid[previous];
@@ -284,8 +285,8 @@ Conditioned condition(const std::vector<Sample>& esf, const std::vector<Sample>&
             re += lsf[k] * std::cos(phase) * kBin;
             im += lsf[k] * std::sin(phase) * kBin;
         }
-        for (const auto& [far, c, sign] : {std::tuple{inner, cInner, -1.0},
-                                           std::tuple{outer, cOuter, 1.0}}) {
+        for (const auto& [far, c, sign] :
+             {std::tuple{inner, cInner, -1.0}, std::tuple{outer, cOuter, 1.0}}) {
             if (c == 0) continue;
             for (double x = far + kTailStep / 2; x < kTailReach * far; x += kTailStep) {
                 const double phase = 2 * std::numbers::pi * f * sign * x;
@@ -315,8 +316,10 @@ double insideShare(const std::vector<Sample>& wide, double step, double noiseSd)
     const double stretch = std::min(kTailStretch, length / 2);
     double a = 0, b = 0, na = 0, nb = 0;
     for (const Sample& e : wide) {
-        if (e.x < end + stretch / 2) a += e.value * e.weight, na += e.weight;
-        else if (e.x < end + stretch) b += e.value * e.weight, nb += e.weight;
+        if (e.x < end + stretch / 2)
+            a += e.value * e.weight, na += e.weight;
+        else if (e.x < end + stretch)
+            b += e.value * e.weight, nb += e.weight;
     }
     if (!(na > 0 && nb > 0) || step == 0) return 0;
     const double fall = (a / na - b / nb) / step;
@@ -511,9 +514,9 @@ TtfResult computeTtf(std::span<const ImageView> slices, const TtfParameters& p) 
             if (d >= span && d < span + kAnnulusWidth) ++fullAnnulus;
         }
     if (nBackground < fullAnnulus * static_cast<std::int64_t>(slices.size()))
-        out.flags.push_back({kFlagTtfNearImageEdge,
-                             AppError("Part of the background ring lies outside the image; "
-                                      "contrast and noise come from the part inside.")});
+        out.flags.push_back(
+            {kFlagTtfNearImageEdge, AppError("Part of the background ring lies outside the image; "
+                                             "contrast and noise come from the part inside.")});
     out.contrast = (nInside ? inside / nInside : edge[4] + edge[5]) -
                    (nBackground ? background / nBackground : edge[4]);
     out.noiseSd = annulusPixels > 0 ? std::sqrt(std::max(0.0, squares) / annulusPixels) : 0;

@@ -317,8 +317,7 @@ void ViewerWindow::showDicomHeader(const LoadPlan& plan) {
         headerTable->setUpdatesEnabled(false);
         headerTable->setRowCount(1 + static_cast<int>(r.rows.size()));
         for (int row = 0; row < static_cast<int>(r.rows.size()); ++row)
-            for (int c = 0; c < 7; ++c)
-                setCell(headerTable, row + 1, c, q(r.rows[row][c]));
+            for (int c = 0; c < 7; ++c) setCell(headerTable, row + 1, c, q(r.rows[row][c]));
         headerTable->setUpdatesEnabled(true);
         QString summary = q(r.summary);
         summary.replace("\r\n", "\n");
@@ -413,7 +412,8 @@ void ViewerWindow::magnifyClicked() {
 }
 
 void ViewerWindow::reduceClicked() {
-    if (floatIn(magnificationField) > 1) magnificationField->setText(q(FloatToStr(floatIn(magnificationField) - 0.1L)));
+    if (floatIn(magnificationField) > 1)
+        magnificationField->setText(q(FloatToStr(floatIn(magnificationField) - 0.1L)));
     if (floatIn(magnificationField) == 1) {
         magnificationField->setText("1.0");
         shiftYField->setText("0");
@@ -551,8 +551,8 @@ void ViewerWindow::imageMouseMove(int x, int y) {
             showRoiFrame();
             // The corner that stays is kept in display-bitmap coordinates, the ones the dragged
             // corner is given in, so the frame stays put whatever the view.
-            roiFrame = dragRoiCorner(roiFrame, dragTopLeft ? RoiGrip::TopLeft : RoiGrip::BottomRight,
-                                     x, y, s);
+            roiFrame = dragRoiCorner(
+                roiFrame, dragTopLeft ? RoiGrip::TopLeft : RoiGrip::BottomRight, x, y, s);
             showRoiFrame();
             // Size and centre both follow the frame, so the next rendering draws it here too.
             const std::int64_t width = std::int64_t{roiFrame.right} - roiFrame.left + 1;
@@ -583,8 +583,8 @@ void ViewerWindow::imageMouseMove(int x, int y) {
     if (dragButton == DragButtonKind::Right) {
         static constexpr std::int32_t kSteps[] = {1, 3, 10, 30};
         const std::int32_t step = kSteps[std::clamp(dragStepGroup->itemIndex(), 0, 3)];
-        const WindowDrag w = dragWindow(intIn(levelField), intIn(widthField), lastMouseX,
-                                        lastMouseY, x, y, step);
+        const WindowDrag w =
+            dragWindow(intIn(levelField), intIn(widthField), lastMouseX, lastMouseY, x, y, step);
         widthField->setText(q(IntToStr(w.width)));
         levelField->setText(q(IntToStr(w.level)));
         drawImage();

@@ -6,8 +6,8 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSpinBox>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTableWidget>
 #include <utility>
 
@@ -179,9 +179,10 @@ void ViewerWindow::buildRoiSizeMenu() {
     roiSize2048Action = roiSizeMenu->addAction("2048");
     for (QLineEdit* sizeField : {roiWidthField, roiHeightField}) {
         sizeField->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(
-            sizeField, &QLineEdit::customContextMenuRequested, this,
-            [this, sizeField](const QPoint& at) { roiSizeMenu->popup(sizeField->mapToGlobal(at)); });
+        connect(sizeField, &QLineEdit::customContextMenuRequested, this,
+                [this, sizeField](const QPoint& at) {
+                    roiSizeMenu->popup(sizeField->mapToGlobal(at));
+                });
     }
 }
 
@@ -236,8 +237,8 @@ void ViewerWindow::buildParameterRow() {
     shiftYField = placeEdit(this, 470, 668, 44, "0");
     fileLabel = placeLabel(this, 0, 648, 66, "File");
     const std::pair<QLineEdit*, const char*> captions[] = {
-        {headerField, "Header"},  {fovField, "FOV"},   {columnsField, "Colum"},
-        {rowsField, "Row"},   {offsetField, "Offset"},  {spacingField, "Pixel"},
+        {headerField, "Header"}, {fovField, "FOV"},       {columnsField, "Colum"},
+        {rowsField, "Row"},      {offsetField, "Offset"}, {spacingField, "Pixel"},
         {shiftXField, "ShiftX"}, {shiftYField, "ShiftY"}};
     for (const auto& [field, caption] : captions)
         placeLabel(this, field->x(), 648, field->width(), caption);
@@ -250,13 +251,16 @@ void ViewerWindow::buildParameterRow() {
 void ViewerWindow::placeForFontAndSize() {
     places_ = std::make_unique<GrowingPlaces>(this, GrowingPlaces::Across::Square);
     constexpr Stretch keepRight{1, 0, 1, 0}, keepDown{0, 1, 0, 1}, square{0, 0, 1, 1, true};
-    places_->stretchRightOf(imageArea, keepRight);    // the right-hand column, load and close
-    places_->stretchRightOf(imageView, keepRight);        // the buttons beside the image
-    places_->stretchBelow(headerTable, keepDown);  // the bottom row
-    const std::pair<QWidget*, Stretch> stretches[] = {
-        {imageArea, square},         {titlePictureLabel, square},         {imageOverlay, square},
-        {fileNameField, {0, 0, 1, 0}}, {folderList, {1, 0, 1, 1}}, {headerToClipboardButton, {1, 1, 1, 1}},
-        {copiedHeaderMemo, {1, 1, 1, 1}}};
+    places_->stretchRightOf(imageArea, keepRight);  // the right-hand column, load and close
+    places_->stretchRightOf(imageView, keepRight);  // the buttons beside the image
+    places_->stretchBelow(headerTable, keepDown);   // the bottom row
+    const std::pair<QWidget*, Stretch> stretches[] = {{imageArea, square},
+                                                      {titlePictureLabel, square},
+                                                      {imageOverlay, square},
+                                                      {fileNameField, {0, 0, 1, 0}},
+                                                      {folderList, {1, 0, 1, 1}},
+                                                      {headerToClipboardButton, {1, 1, 1, 1}},
+                                                      {copiedHeaderMemo, {1, 1, 1, 1}}};
     for (const auto& [control, how] : stretches) places_->stretch(control, how);
     places_->placeBy(imageView, [this] {
         imageView->setDisplayScale(displayScale());  // the pointer still maps into the 512 pixels
@@ -305,11 +309,13 @@ bool ViewerWindow::event(QEvent* event) {
 void ViewerWindow::connectHandlers() {
     connectClick(loadButton, &QPushButton::clicked, this, &ViewerWindow::loadClicked);
     connectClick(showMtfButton, &QPushButton::clicked, this, &ViewerWindow::showMtfClicked);
-    connectClick(showSpectrumButton, &QPushButton::clicked, this, &ViewerWindow::showSpectrumClicked);
+    connectClick(showSpectrumButton, &QPushButton::clicked, this,
+                 &ViewerWindow::showSpectrumClicked);
     connectClick(displayButton, &QPushButton::clicked, this, &ViewerWindow::displayClicked);
     connectClick(magnifyButton, &QPushButton::clicked, this, &ViewerWindow::magnifyClicked);
     connectClick(reduceButton, &QPushButton::clicked, this, &ViewerWindow::reduceClicked);
-    connectClick(exchangeRowsColumnsButton, &QPushButton::clicked, this, &ViewerWindow::exchangeRowsColumnsClicked);
+    connectClick(exchangeRowsColumnsButton, &QPushButton::clicked, this,
+                 &ViewerWindow::exchangeRowsColumnsClicked);
     connectClick(autoWindowButton, &QPushButton::clicked, this, &ViewerWindow::autoWindowClicked);
     connectClick(fileWindowBox, &QCheckBox::clicked, this, &ViewerWindow::fileWindowClicked);
     connectClick(fileListButton, &QPushButton::clicked, this, &ViewerWindow::fileListClicked);
@@ -332,14 +338,17 @@ void ViewerWindow::connectHandlers() {
             [this](const QString& typed) { offset_.type(typed); });
     connect(headerField, &QLineEdit::textEdited, this,
             [this](const QString& typed) { header_.type(typed); });
-    connectClick(flipVerticalButton, &QPushButton::clicked, this, &ViewerWindow::flipVerticalClicked);
-    connectClick(flipHorizontalButton, &QPushButton::clicked, this, &ViewerWindow::flipHorizontalClicked);
+    connectClick(flipVerticalButton, &QPushButton::clicked, this,
+                 &ViewerWindow::flipVerticalClicked);
+    connectClick(flipHorizontalButton, &QPushButton::clicked, this,
+                 &ViewerWindow::flipHorizontalClicked);
     connectClick(turnLeftButton, &QPushButton::clicked, this, &ViewerWindow::turnLeftClicked);
     connectClick(turnRightButton, &QPushButton::clicked, this, &ViewerWindow::turnRightClicked);
     connectClick(trimButton, &QPushButton::clicked, this, &ViewerWindow::trimClicked);
     connectGuarded(frameSpin, &QSpinBox::valueChanged, this,
                    [this] { stepToFrame(frameSpin->value() - 1); });
-    connectClick(headerToClipboardButton, &QPushButton::clicked, this, &ViewerWindow::headerToClipboardClicked);
+    connectClick(headerToClipboardButton, &QPushButton::clicked, this,
+                 &ViewerWindow::headerToClipboardClicked);
     connectClick(toMtfButton, &QPushButton::clicked, this, &ViewerWindow::toMtfClicked);
     connectClick(copyPictureButton, &QPushButton::clicked, this, &ViewerWindow::copyPictureClicked);
     connectClick(toSpectrumButton, &QPushButton::clicked, this, &ViewerWindow::toSpectrumClicked);
@@ -354,12 +363,11 @@ void ViewerWindow::connectHandlers() {
     imageView->onMouseDown = [this](Qt::MouseButton b, int x, int y) { imageMouseDown(b, x, y); };
     imageView->onMouseMove = [this](int x, int y) { imageMouseMove(x, y); };
     imageView->onMouseUp = [this](Qt::MouseButton b, int x, int y) { imageMouseUp(b, x, y); };
-    headerTable->viewport()->installEventFilter(
-        new EventHook(this, [this](QObject*, QEvent* e) {
-            if (e->type() != QEvent::MouseButtonDblClick) return false;
-            guarded(this, [this] { headerTableDoubleClicked(); });
-            return true;
-        }));
+    headerTable->viewport()->installEventFilter(new EventHook(this, [this](QObject*, QEvent* e) {
+        if (e->type() != QEvent::MouseButtonDblClick) return false;
+        guarded(this, [this] { headerTableDoubleClicked(); });
+        return true;
+    }));
     // `clicked` comes from the user only, so code that sets the boxes runs no handler.
     connectGuarded(swapBox, &QCheckBox::clicked, this, [this] { swapClicked(); });
     connectGuarded(invertBox, &QCheckBox::clicked, this, [this] { invertClicked(); });

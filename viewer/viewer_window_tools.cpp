@@ -131,8 +131,8 @@ void ViewerWindow::installOpeningKeys() {
     auto* open = new QShortcut(QKeySequence::Open, this);  // Ctrl+O: "⇒"
     connect(open, &QShortcut::activated, loadButton, &QPushButton::click);
     // Ctrl+PageDown and Ctrl+PageUp step through the frames of a multi-frame file.
-    for (const auto& [key, step] : {std::pair{Qt::CTRL | Qt::Key_PageDown, 1},
-                                    std::pair{Qt::CTRL | Qt::Key_PageUp, -1}}) {
+    for (const auto& [key, step] :
+         {std::pair{Qt::CTRL | Qt::Key_PageDown, 1}, std::pair{Qt::CTRL | Qt::Key_PageUp, -1}}) {
         auto* frameKey = new QShortcut(QKeySequence(key), this);
         connect(frameKey, &QShortcut::activated, this, [this, step = step] {
             if (frameSpin->isVisible()) frameSpin->setValue(frameSpin->value() + step);
@@ -180,7 +180,7 @@ void ViewerWindow::openFromOutside(const std::string& path) {
         std::error_code ec;
         if (std::filesystem::is_regular_file(pathFromUtf8(path), ec))
             modeGroup->setItemIndex(modeForFile(path) == LoadMode::Dicom ? kModeDicom
-                                                                              : kModeWord16);
+                                                                         : kModeWord16);
         loadTypedPath(path);
     });
 }

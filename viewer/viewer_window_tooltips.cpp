@@ -1,12 +1,12 @@
 // The viewer's tooltips: what each control does and what it takes, in one line.
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
-#include <QLabel>
 #include <QTableWidget>
 
 #include "common/ui/explain.h"
@@ -85,7 +85,8 @@ void ViewerWindow::explainControls() {
         {spacingField, "Pixel spacing in mm"},
         {shiftXField, "View shift in columns (magnified view)"},
         {shiftYField, "View shift in rows (magnified view)"},
-        {exchangeRowsColumnsButton, "Exchange columns and rows, then show with the automatic window"},
+        {exchangeRowsColumnsButton,
+         "Exchange columns and rows, then show with the automatic window"},
     });
     // What a conversion message calls each field: its caption on the window.
     setCaptions({{magnificationField, "Magnification"},

@@ -200,11 +200,10 @@ SpectrumSummaryErrors summaryErrors(const std::vector<double>& spectrum,
         const double moved = (moment + change * f[1]) / (mass + 1.5 * change);
         e.firstBinShift = std::abs(moved / mean - 1);
     }
-    const SpectrumPeak peak = spectrumPeak(f, std::vector<double>(spectrum.begin(),
-                                                                  spectrum.begin() + last + 1),
-                                           std::vector<double>(errors.begin(),
-                                                               errors.begin() + last + 1),
-                                           1, static_cast<std::size_t>(last));
+    const SpectrumPeak peak =
+        spectrumPeak(f, std::vector<double>(spectrum.begin(), spectrum.begin() + last + 1),
+                     std::vector<double>(errors.begin(), errors.begin() + last + 1), 1,
+                     static_cast<std::size_t>(last));
     e.peakFrequency = peak.frequency > 0 ? peak.standardError / peak.frequency : 0;
     return e;
 }
@@ -216,8 +215,9 @@ QualityFlags precisionFlagsOf(double integral, double meanFrequency, double peak
     const bool wideMean = e.meanFrequency > kMaxFrequencyRelativeSe;
     if (wideIntegral || wideMean) {
         const AppError integralMoved("the integral by ± %1 %", {fixedText(100 * e.integral, 1)});
-        const AppError meanMoved("the mean frequency (%1 c/mm) by ± %2 %",
-                                 {fixedText(meanFrequency, 3), fixedText(100 * e.meanFrequency, 1)});
+        const AppError meanMoved(
+            "the mean frequency (%1 c/mm) by ± %2 %",
+            {fixedText(meanFrequency, 3), fixedText(100 * e.meanFrequency, 1)});
         const AppError moved = !wideMean       ? integralMoved
                                : !wideIntegral ? meanMoved
                                                : AppError("%1 and %2", {integralMoved, meanMoved});
@@ -231,14 +231,15 @@ QualityFlags precisionFlagsOf(double integral, double meanFrequency, double peak
     if (e.firstBinShift > kMaxFirstBinShift)
         flags.push_back(
             {kFlagLowFrequencyMatters,
-             AppError("The mean frequency moves by %1 % when the first bin is taken as the curve "
-                      "the next two bins continue: a shading there, too small to stand out from "
-                      "the noise, moves it that much (flagged above %2 %). Enable detrending "
-                      "(segment or line trend), or take longer segments.",
-                      {fixedText(100 * e.firstBinShift, 1), fixedText(100 * kMaxFirstBinShift, 1)})});
+             AppError(
+                 "The mean frequency moves by %1 % when the first bin is taken as the curve "
+                 "the next two bins continue: a shading there, too small to stand out from "
+                 "the noise, moves it that much (flagged above %2 %). Enable detrending "
+                 "(segment or line trend), or take longer segments.",
+                 {fixedText(100 * e.firstBinShift, 1), fixedText(100 * kMaxFirstBinShift, 1)})});
     if (peakFrequency > 0 && e.peakFrequency > kMaxPeakRelativeSe)
-        flags.push_back({kFlagPeakImprecise, peakImpreciseMessage(peakFrequency, e.peakFrequency,
-                                                               kMaxPeakRelativeSe)});
+        flags.push_back({kFlagPeakImprecise,
+                         peakImpreciseMessage(peakFrequency, e.peakFrequency, kMaxPeakRelativeSe)});
     return flags;
 }
 

@@ -160,11 +160,11 @@ void SpectrumWindow::buildControls() {
     pages->setCurrentWidget(spectrumPage);
 
     linearChart = makeChart("Linear scale", false, "Spatial frequency (cyckes/mm)", true,
-                           "Log Wiener spectral value (mm*mm)", linearSeries);
+                            "Log Wiener spectral value (mm*mm)", linearSeries);
     linearView_ = new QChartView(linearChart, spectrumPage);
     linearView_->setGeometry(0, 0, 480, 330);
     logChart = makeChart("Logarithm scale", true, "Log spatial frequency (cycles/mm))", true,
-                           "Log Wiener spectral value (mm*mm)", logSeries);
+                         "Log Wiener spectral value (mm*mm)", logSeries);
     logView_ = new QChartView(logChart, spectrumPage);
     logView_->setGeometry(484, 0, 480, 330);
     resultButton = placeButton(spectrumPage, 4, 334, 90, "resultToCB");
@@ -196,18 +196,13 @@ void SpectrumWindow::buildControls() {
 void SpectrumWindow::placeForFontAndSize() {
     places_ = std::make_unique<GrowingPlaces>(this);
     constexpr double c = 0.7;  // the charts' share of the height
-    const std::pair<QWidget*, Stretch> stretches[] = {{pages, {0, 0, 1, 1}},
-                                                      {linearView_, {0, 0, 0.5, c}},
-                                                      {logView_, {0.5, 0, 1, c}},
-                                                      {resultButton, {0, c, 0, c}},
-                                                      {summaryLabel, {0, c, 0.5, c}},
-                                                      {smoothButton, {0.5, c, 0.5, c}},
-                                                      {spectrumList, {0, c, 0.5, 1}},
-                                                      {tableMemo, {0.5, c, 1, 1}},
-                                                      {spareGridField, {1, c, 1, c}},
-                                                      {profileView_, {0, 0, 1, 1}},
-                                                      {acfView_, {0, 0, 1, 1}},
-                                                      {acfToClipboardButton, {0, 1, 0, 1}}};
+    const std::pair<QWidget*, Stretch> stretches[] = {
+        {pages, {0, 0, 1, 1}},          {linearView_, {0, 0, 0.5, c}},
+        {logView_, {0.5, 0, 1, c}},     {resultButton, {0, c, 0, c}},
+        {summaryLabel, {0, c, 0.5, c}}, {smoothButton, {0.5, c, 0.5, c}},
+        {spectrumList, {0, c, 0.5, 1}}, {tableMemo, {0.5, c, 1, 1}},
+        {spareGridField, {1, c, 1, c}}, {profileView_, {0, 0, 1, 1}},
+        {acfView_, {0, 0, 1, 1}},       {acfToClipboardButton, {0, 1, 0, 1}}};
     for (const auto& [control, how] : stretches) places_->stretch(control, how);
 }
 
@@ -216,7 +211,8 @@ void SpectrumWindow::connectHandlers() {
     connectClick(clearButton, &QPushButton::clicked, this, &SpectrumWindow::clearClicked);
     connectClick(calculateButton, &QPushButton::clicked, this, &SpectrumWindow::calculateClicked);
     connectClick(resultButton, &QPushButton::clicked, this, &SpectrumWindow::resultClicked);
-    connectClick(acfToClipboardButton, &QPushButton::clicked, this, &SpectrumWindow::acfToClipboardClicked);
+    connectClick(acfToClipboardButton, &QPushButton::clicked, this,
+                 &SpectrumWindow::acfToClipboardClicked);
     connectClick(smoothButton, &QPushButton::clicked, this, &SpectrumWindow::smoothClicked);
     connectClick(toViewerButton, &QPushButton::clicked, this, &SpectrumWindow::toViewerClicked);
     directionGroup->onClick = [this] { directionClicked(); };
@@ -269,8 +265,7 @@ void SpectrumWindow::clearClicked() {
     for (auto* group : {&linearSeries, &logSeries, &profileSeries, &acfSeries})
         for (QLineSeries* s : *group) s->clear();
     for (int r = 1; r < kListRows; ++r) {
-        for (int c = 0; c < kListColumns; ++c)
-            spectrumList->setItem(r, c, new QTableWidgetItem);
+        for (int c = 0; c < kListColumns; ++c) spectrumList->setItem(r, c, new QTableWidgetItem);
         spectrumList->item(r, 0)->setText(QString::number(r));
     }
 }
@@ -324,8 +319,8 @@ void SpectrumWindow::calculateClicked() {
     rule.swap = viewed.swap;
     rule.offset = viewed.offset;
     // Rows are read with the loaded image's column count, whatever the size field shows.
-    SpectrumImage image = spectrumSource(*viewed.bytes, layout, rule, viewed.roiCorner.x(),
-                                         viewed.roiCorner.y());
+    SpectrumImage image =
+        spectrumSource(*viewed.bytes, layout, rule, viewed.roiCorner.x(), viewed.roiCorner.y());
     image.factor = factor;
 
     // All or nothing: a run that stops leaves the charts, list and counters as they were.
@@ -335,7 +330,8 @@ void SpectrumWindow::calculateClicked() {
     segmentCountField->setText(q(IntToStr(result.segments)));
     // The figures with the flags that qualify them; the flags' texts in the tooltip.
     const SpectrumAssessment assessed = assessSpectrum(result, p);
-    summaryLabel->setText(q(spectrumSummaryLine(assessed.summary) + flagCodesSuffix(assessed.flags)));
+    summaryLabel->setText(
+        q(spectrumSummaryLine(assessed.summary) + flagCodesSuffix(assessed.flags)));
     summaryLabel->setToolTip(q(flagTexts(assessed.flags)));
     plotNewest();
     ++session_.spectrumCount;
@@ -363,7 +359,7 @@ void SpectrumWindow::updateList() {
     spectrumList->setItem(1, 4, new QTableWidgetItem(segmentYField->text()));
     if (session_.spectrumCount >= 0 && session_.spectrumCount < 5)
         spectrumList->setItem(session_.spectrumCount + 1, 1,
-                                    new QTableWidgetItem(kColourNames[session_.spectrumCount]));
+                              new QTableWidgetItem(kColourNames[session_.spectrumCount]));
 }
 
 void SpectrumWindow::plotNewest() {

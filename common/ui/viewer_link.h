@@ -30,8 +30,8 @@ struct ViewerImage {
     std::int32_t offset = 0;             // added to every sample
     QPoint roiCorner;                    // the image column and row of the ROI's top-left sample
     std::int32_t roiWidth = 0, roiHeight = 0;  // the ROI's size in the fields
-    QString spacingText;                 // the pixel spacing as its field holds it (may be empty)
-    QString fileName;                    // the image on screen
+    QString spacingText;  // the pixel spacing as its field holds it (may be empty)
+    QString fileName;     // the image on screen
 };
 
 // What the analysis windows take from the viewer at the moment they run, and the way back to it.

@@ -1025,7 +1025,8 @@ TEST(CliJson, IdentityTextsAreDecodedThroughTheCharacterSet) {
         EXPECT_EQ(dicom["stationName"].toString().toStdString(), c.station) << c.characterSet;
         const CliRun header = cli({"header", QString::fromStdString(path)});
         EXPECT_NE(header.out.find(std::string("StationName\t") + c.station), std::string::npos)
-            << c.characterSet << "\n" << header.out;
+            << c.characterSet << "\n"
+            << header.out;
     }
 }
 
@@ -1048,7 +1049,8 @@ TEST(CliFrames, EachFrameIsMeasuredAndNamed) {
 
     const CliRun second = cli({"stats", "--frame", "2", "--format", "json", file});
     ASSERT_EQ(second.status, 0) << second.err;
-    const QJsonObject result = QJsonDocument::fromJson(QByteArray::fromStdString(second.out)).object();
+    const QJsonObject result =
+        QJsonDocument::fromJson(QByteArray::fromStdString(second.out)).object();
     EXPECT_EQ(result["parameters"].toObject()["frame"].toInt(), 2);
     EXPECT_EQ(result["parameters"].toObject()["frames"].toInt(), 3);
     EXPECT_EQ(result["results"].toObject()["mean"].toDouble(), 20.0);
@@ -1103,13 +1105,16 @@ TEST(CliNames, ControlCharactersAndAByteOrderMarkSurviveAsTheyAre) {
     b.us(0x0028, 0x0010, 2).us(0x0028, 0x0011, 2);
     const std::vector<std::uint8_t> image = b.withPixels({5, 5, 5, 5});
     const std::string tricky = folder.file("new\nline\x1b[31m.dcm");
-    const std::string marked = folder.file("\xEF\xBB\xBF" "bom.dcm");
+    const std::string marked = folder.file(
+        "\xEF\xBB\xBF"
+        "bom.dcm");
     test::writeBytes(tricky, image);
     test::writeBytes(marked, image);
 
     const CliRun text = cli({"stats", QString::fromStdString(tricky)});
     ASSERT_EQ(text.status, 0) << text.err;
-    EXPECT_EQ(text.out, "File\tMean\tSD\r\n" + folder.path() + "/new\\x0aline\\x1b[31m.dcm\t5\t0\r\n");
+    EXPECT_EQ(text.out,
+              "File\tMean\tSD\r\n" + folder.path() + "/new\\x0aline\\x1b[31m.dcm\t5\t0\r\n");
 
     const CliRun json = cli({"stats", "--format", "json", QString::fromStdString(marked)});
     ASSERT_EQ(json.status, 0) << json.err;
@@ -1240,7 +1245,8 @@ TEST(CliLanguage, RefusalsSpeakTheReadersLanguage) {
             EXPECT_EQ(run.status, c.status) << c.what << " under " << language << ": " << run.err;
             EXPECT_NE(run.err.find(c.english), std::string::npos)
                 << c.what << " under " << language << ": " << run.err;
-            EXPECT_FALSE(hasJapanese(run.err)) << c.what << " under " << language << ": " << run.err;
+            EXPECT_FALSE(hasJapanese(run.err))
+                << c.what << " under " << language << ": " << run.err;
         }
         const CliRun japanese = cli(c.arguments, {}, "ja_JP.UTF-8");
         EXPECT_EQ(japanese.status, c.status) << c.what << ": " << japanese.err;
@@ -1281,7 +1287,8 @@ TEST(CliLanguage, NotesSpeakTheReadersLanguageAndJsonStaysEnglish) {
         EXPECT_FALSE(hasJapanese(english.err)) << c.what << ": " << english.err;
         const CliRun japanese = cli(c.arguments, {}, "ja_JP.UTF-8");
         EXPECT_EQ(japanese.status, 0) << c.what << ": " << japanese.err;
-        EXPECT_EQ(japanese.err.find(c.english), std::string::npos) << c.what << ": " << japanese.err;
+        EXPECT_EQ(japanese.err.find(c.english), std::string::npos)
+            << c.what << ": " << japanese.err;
         ASSERT_FALSE(japanese.err.empty()) << c.what;
         for (std::size_t start = 0; start < japanese.err.size();) {
             const std::size_t end = japanese.err.find('\n', start);

@@ -135,12 +135,15 @@ TEST(LoadPlan, TheScannerReadsAnImplicitVrSliceWhosePixelLengthHasAZeroLowHalf) 
     b.implicitElement(0x0008, 0x0060, "CT");
     const std::string uid = "1.2.3.4 ";
     std::vector<std::uint8_t> item = DicomBuilder::tag(0x0008, 0x1155);
-    for (auto byte : DicomBuilder::u32(static_cast<std::uint32_t>(uid.size()))) item.push_back(byte);
+    for (auto byte : DicomBuilder::u32(static_cast<std::uint32_t>(uid.size())))
+        item.push_back(byte);
     item.insert(item.end(), uid.begin(), uid.end());
     std::vector<std::uint8_t> sequence = DicomBuilder::tag(0xFFFE, 0xE000);
-    for (auto byte : DicomBuilder::u32(static_cast<std::uint32_t>(item.size()))) sequence.push_back(byte);
+    for (auto byte : DicomBuilder::u32(static_cast<std::uint32_t>(item.size())))
+        sequence.push_back(byte);
     sequence.insert(sequence.end(), item.begin(), item.end());
-    b.raw(DicomBuilder::tag(0x0008, 0x1140)).raw(DicomBuilder::u32(static_cast<std::uint32_t>(sequence.size())));
+    b.raw(DicomBuilder::tag(0x0008, 0x1140))
+        .raw(DicomBuilder::u32(static_cast<std::uint32_t>(sequence.size())));
     b.raw(sequence);
     b.implicitElement(0x0028, 0x0010, std::string("\x00\x01", 2));
     b.implicitElement(0x0028, 0x0011, std::string("\x00\x01", 2));
@@ -180,12 +183,18 @@ TEST(LoadPlan, ABigEndianDataSetWithoutMetaIsReadAsDicom) {
         be16(length);
     };
     element(0x0008, 0x0016, "UI", 26);
-    for (char c : std::string("1.2.840.10008.5.1.4.1.1.2", 26)) b.push_back(static_cast<std::uint8_t>(c));
+    for (char c : std::string("1.2.840.10008.5.1.4.1.1.2", 26))
+        b.push_back(static_cast<std::uint8_t>(c));
     element(0x0008, 0x0060, "CS", 2);
     b.push_back('C');
     b.push_back('T');
-    for (auto [number, value] : {std::pair{0x0002u, 1u}, {0x0010u, 4u}, {0x0011u, 4u},
-                                 {0x0100u, 16u}, {0x0101u, 16u}, {0x0102u, 15u}, {0x0103u, 1u}}) {
+    for (auto [number, value] : {std::pair{0x0002u, 1u},
+                                 {0x0010u, 4u},
+                                 {0x0011u, 4u},
+                                 {0x0100u, 16u},
+                                 {0x0101u, 16u},
+                                 {0x0102u, 15u},
+                                 {0x0103u, 1u}}) {
         element(0x0028, number, "US", 2);
         be16(value);
     }

@@ -222,7 +222,8 @@ TEST(CombinedMtf, FlagsImprecisionAndTailsThatCarryMtf) {
                 r.raw.resize(64);
                 for (int x = 0; x < 64; ++x) {
                     const double t = std::numbers::pi * 0.25 * (x - 32 - 0.3 * i);
-                    r.raw[std::size_t(x)] = 1000 + 4000 * (t == 0 ? 1 : std::pow(std::sin(t) / t, 2));
+                    r.raw[std::size_t(x)] =
+                        1000 + 4000 * (t == 0 ? 1 : std::pow(std::sin(t) / t, 2));
                 }
                 r.lsf = r.raw;
                 cutBackground(r.lsf, 1);
@@ -248,8 +249,10 @@ TEST(MtfFlags, PrecisionReachAndNyquist) {
         std::optional<double> mtf50, se50, mtf10, se10;
         bool imprecise;
     };
-    const Case precision[] = {{0.3, 0.0029, 0.6, 0.0099, false}, {0.3, 0.0031, 0.6, 0.0, true},
-                              {0.3, 0.0, 0.6, 0.0101, true}, {std::nullopt, 0.1, 0.6, 0.0, false}};
+    const Case precision[] = {{0.3, 0.0029, 0.6, 0.0099, false},
+                              {0.3, 0.0031, 0.6, 0.0, true},
+                              {0.3, 0.0, 0.6, 0.0101, true},
+                              {std::nullopt, 0.1, 0.6, 0.0, false}};
     for (const Case& k : precision)
         EXPECT_EQ(precisionFlags(k.mtf50, k.se50, k.mtf10, k.se10, AppError("test")).size(),
                   k.imprecise ? 1u : 0u)
@@ -261,8 +264,8 @@ TEST(MtfFlags, PrecisionReachAndNyquist) {
         double kept50, wider50, noise50;
         bool flagged;
     };
-    const Reach reaches[] = {{0.300, 0.302, 0, false}, {0.300, 0.304, 0, true},
-                             {0.300, 0.304, 0.01, false}};
+    const Reach reaches[] = {
+        {0.300, 0.302, 0, false}, {0.300, 0.304, 0, true}, {0.300, 0.304, 0.01, false}};
     for (const Reach& k : reaches) {
         MtfSummary kept, wider;
         kept.mtf50 = k.kept50;

@@ -1,7 +1,7 @@
 // Scenario tests of the MTF window with the viewer's hand-off, driven as a user drives them.
-#include <gtest/gtest.h>
+#include "mtf/mtf_window.h"
 
-#include <QtCharts/QValueAxis>
+#include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -16,6 +16,7 @@
 #include <QtCharts/QChart>
 #include <QtCharts/QChartView>
 #include <QtCharts/QLineSeries>
+#include <QtCharts/QValueAxis>
 #include <cmath>
 #include <numbers>
 
@@ -26,7 +27,6 @@
 #include "common/ui/up_down.h"
 #include "mtf/pixel_grid.h"
 #include "mtf/tick_box.h"
-#include "mtf/mtf_window.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/test_files.h"
 #include "tests/support/window_fixture.h"
@@ -206,7 +206,8 @@ TEST_F(MtfWindowScenario, SpinnerRangeAndTypedLineCounts) {
 // A point spot in a flat background: the LSF, half width and MTF of the point phantom.
 TEST_F(MtfWindowScenario, PointPhantomMtfMatchesTheAnalyticGaussian) {
     handOffPointPhantom(64, 64);
-    ASSERT_EQ(form.session().maximum.column, 33);  // stored column 128 = c0 96 + 32: table column 33
+    ASSERT_EQ(form.session().maximum.column,
+              33);  // stored column 128 = c0 96 + 32: table column 33
     form.calculateButton->click();
     ASSERT_TRUE(errors().empty()) << errors()[0];
     ASSERT_EQ(form.session().measuredLength(), 64);
@@ -298,7 +299,8 @@ TEST_F(MtfWindowScenario, TheLsfPageShowsItsCurveAtOnceWithTitledAxes) {
     EXPECT_EQ(y->titleText(), "Value of LSF");
     EXPECT_EQ(y->labelFormat(), "%g");
     double top = 0;
-    for (int i = 0; i < form.lsfSeries->count(); ++i) top = std::max(top, form.lsfSeries->at(i).y());
+    for (int i = 0; i < form.lsfSeries->count(); ++i)
+        top = std::max(top, form.lsfSeries->at(i).y());
     EXPECT_GE(y->max(), top);  // the peak inside the chart
 }
 
@@ -430,9 +432,11 @@ TEST_F(MtfWindowScenario, TheBandTakesEachOfItsLinesOnce) {
         // Rows MaxRow - L div 2 .. MaxRow + (L - 1 - L div 2), each once.
         for (int i = 0; i < 64; ++i) {
             double sum = 0;
-            for (int r = form.session().maximum.row - lines / 2; r <= form.session().maximum.row + (lines - 1 - lines / 2); ++r)
+            for (int r = form.session().maximum.row - lines / 2;
+                 r <= form.session().maximum.row + (lines - 1 - lines / 2); ++r)
                 sum += static_cast<double>(table.value(i + 1, r));
-            EXPECT_EQ(form.session().measured->mtf.result.raw[i], sum) << "L = " << lines << ", sample " << i;
+            EXPECT_EQ(form.session().measured->mtf.result.raw[i], sum)
+                << "L = " << lines << ", sample " << i;
         }
     }
 }

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <string>
 
-#include "tasks/nps2d.h"
 #include "common/seeded_random.h"
+#include "tasks/nps2d.h"
 
 namespace ctiq::tasks {
 namespace {

@@ -6,8 +6,8 @@
 #include <numbers>
 #include <vector>
 
-#include "tasks/image_view.h"
 #include "common/seeded_random.h"
+#include "tasks/image_view.h"
 
 namespace ctiq::tasks::test {
 

@@ -7,8 +7,8 @@
 #include <numbers>
 
 #include "common/app_error.h"
-#include "tasks/disk_phantom.h"
 #include "common/seeded_random.h"
+#include "tasks/disk_phantom.h"
 
 namespace ctiq::tasks {
 namespace {
@@ -181,7 +181,8 @@ std::vector<double> hankelDisk(std::int32_t size, double cx, double cy, double r
     std::vector<double> table;
     for (double r = 0; r <= reach; r += dr) {
         double p = 0;
-        for (int k = 0; k <= n; ++k) p += a[k] * std::cyl_bessel_j(0.0, 2 * pi * r * cutoff * k / n);
+        for (int k = 0; k <= n; ++k)
+            p += a[k] * std::cyl_bessel_j(0.0, 2 * pi * r * cutoff * k / n);
         table.push_back(p);
     }
     std::vector<double> v(static_cast<std::size_t>(size) * size);
@@ -227,8 +228,8 @@ TEST(Ttf, FormerlySilentFailuresMeetTheirTruth) {
     }
     const double cutoff = 0.8 * spacing;
     auto cone = [=](double f) { return std::max(0.0, 1 - f / cutoff); };
-    cases.push_back({"cone MTF, R 15 px", hankelDisk(128, 64.3, 63.8, 15, 1000, cone, cutoff), 128,
-                     15, cone});
+    cases.push_back(
+        {"cone MTF, R 15 px", hankelDisk(128, 64.3, 63.8, 15, 1000, cone, cutoff), 128, 15, cone});
     cases.push_back({"R 3 mm", smallDisk(6, 1.2), 128, 6, gaussian(1.2)});
 
     for (const Case& c : cases) {

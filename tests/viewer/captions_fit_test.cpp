@@ -168,8 +168,8 @@ TEST_P(LargerFont, EveryCaptionFitsAndTheSmallestSizeHidesNothing) {
     QPoint pressedAt;
     viewer.imageView->onMouseDown = [&](Qt::MouseButton, int x, int y) { pressedAt = {x, y}; };
     const QPointF at(60.5 * k, 70.5 * k);
-    QMouseEvent press(QEvent::MouseButtonPress, at, viewer.imageView->mapToGlobal(at), Qt::LeftButton,
-                      Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent press(QEvent::MouseButtonPress, at, viewer.imageView->mapToGlobal(at),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(viewer.imageView, &press);
     EXPECT_EQ(pressedAt, QPoint(60, 70));
 }

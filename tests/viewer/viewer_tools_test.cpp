@@ -309,7 +309,7 @@ TEST_F(ViewerTools, TrimCancelledOrOutsideWritesNothing) {
     dialogs->openFileAnswers.push_back("");
     form.trimButton->click();
     setRoi(0, 0, 64, 64);
-    form.trimButton->click();              // refused before any dialog
+    form.trimButton->click();                 // refused before any dialog
     EXPECT_EQ(dialogs->openFileRequests, 2);  // the load's and the cancelled one
     ASSERT_EQ(errors().size(), 1u);
     EXPECT_TRUE(dialogs->informations.empty());
@@ -428,7 +428,7 @@ TEST_F(ViewerTools, ImageToClipboardIsTheBitmapWithItsFrame) {
     ASSERT_EQ(withFrame.size(), QSize(512, 512));
     const DisplayBitmap& bitmap = form.displayBitmap();
     EXPECT_EQ(qGray(withFrame.pixel(223, 241)),
-              bitmap.at(223, 241));        // an inverted dot of the frame
+              bitmap.at(223, 241));   // an inverted dot of the frame
     form.toolGroup->setItemIndex(2);  // "OFF": rendered without the frame
     form.copyPictureButton->click();
     const QImage plain = QGuiApplication::clipboard()->image();
@@ -530,7 +530,7 @@ TEST_F(ViewerTools, TheWindowGrowsAndThePointerFollowsTheShownSize) {
     EXPECT_EQ(form.headerTable->geometry(), QRect(0, 536 + 256, 578 + 256, 109 + 44));
     EXPECT_EQ(form.folderList->x(), 580 + 256);
     EXPECT_EQ(form.fileSizeField->y(), 668 + 256 + 44);
-    EXPECT_EQ(dragTopLeftTo(90, 105), atFirstSize);             // (60, 70) · 1.5
+    EXPECT_EQ(dragTopLeftTo(90, 105), atFirstSize);                // (60, 70) · 1.5
     EXPECT_EQ(form.imageView->geometry(), QRect(0, 0, 768, 768));  // a load keeps the scale
 
     form.resize(form.minimumSize());

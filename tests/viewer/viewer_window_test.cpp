@@ -1,5 +1,7 @@
 // Scenario tests of the viewer window: the handlers driven as a user drives them, with scripted
 // dialogs, under the offscreen platform.
+#include "viewer/viewer_window.h"
+
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -23,7 +25,6 @@
 #include "tests/support/test_files.h"
 #include "tests/support/window_fixture.h"
 #include "viewer/image_view.h"
-#include "viewer/viewer_window.h"
 #include "wiener/spectrum_window.h"
 
 namespace ctiq {

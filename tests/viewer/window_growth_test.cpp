@@ -86,8 +86,7 @@ TEST_P(ViewerGrowth, TheImageAreaGrowsAsASquareAndTheRestFollows) {
         {"\"<>\"", v.exchangeRowsColumnsButton, Stays, Down, Stays, Down},
         {"header table", v.headerTable, Stays, Square, Square, Down},
     };
-    const Follows enlargedTable{
-        "enlarged header table", v.headerTable, Stays, Stays, Square, Down};
+    const Follows enlargedTable{"enlarged header table", v.headerTable, Stays, Stays, Square, Down};
     std::vector<QRect> atFirst;
     for (const Follows& f : rules) atFirst.push_back(f.control->geometry());
     v.headerTableDoubleClicked();
@@ -103,8 +102,7 @@ TEST_P(ViewerGrowth, TheImageAreaGrowsAsASquareAndTheRestFollows) {
             EXPECT_EQ(rules[i].control->geometry(), grown(atFirst[i], rules[i], d, g.height()))
                 << rules[i].name << ", the window grown by " << by;
         v.headerTableDoubleClicked();
-        EXPECT_EQ(v.headerTable->geometry(),
-                  grown(enlargedAtFirst, enlargedTable, d, g.height()))
+        EXPECT_EQ(v.headerTable->geometry(), grown(enlargedAtFirst, enlargedTable, d, g.height()))
             << "the window grown by " << by;
         v.headerTableDoubleClicked();
     }

@@ -301,7 +301,8 @@ TEST_F(SpectrumWindowScenario, LockParaKeepsTheParametersButNotTheImageGeometry)
     const SpectrumResult expected =
         computeWienerSpectrum(spectrumSource(viewer.loadedBytes, layout, {}, 32, 16),
                               defaultSpectrumParameters(64, 64, 0.25, DataWindow::Hamming));
-    for (int k = 1; k < 8; ++k) EXPECT_DOUBLE_EQ(form.session().newest->result.spectrum[k], expected.spectrum[k]) << k;
+    for (int k = 1; k < 8; ++k)
+        EXPECT_DOUBLE_EQ(form.session().newest->result.spectrum[k], expected.spectrum[k]) << k;
 }
 
 }  // namespace
