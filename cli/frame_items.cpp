@@ -40,10 +40,9 @@ FrameRange rangeOf(const std::string& text) {
 // file, whose load then says why).
 int framesIn(const std::string& file) {
     try {
-        ImageBytes bytes;
-        readWholeFile(file, bytes);
+        const std::shared_ptr<const ImageBytes> bytes = readFileShared(file);
         const DicomHeaderResult header =
-            readDicomHeader(bytes.data(), bytes.size(), TagDictionary::none(), false);
+            readDicomHeader(bytes->data(), bytes->size(), TagDictionary::none(), false);
         const std::int64_t frames = frameCount(header.image);
         return frames > 1 && frames < (1 << 20) ? static_cast<int>(frames) : 1;
     } catch (const std::exception&) {

@@ -123,8 +123,8 @@ bool wantsJson(const CommandLine& line) {
 }
 
 QJsonObject inputIdentity(const std::string& path) {
-    ImageBytes bytes;
-    readWholeFile(path, bytes);
+    const std::shared_ptr<const ImageBytes> file = readFileShared(path);
+    const ImageBytes& bytes = *file;
     QJsonObject input{
         {"path", pathText(path)},
         {"size", static_cast<qint64>(bytes.size())},

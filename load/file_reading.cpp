@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 
 #include "common/app_error.h"
 #include "common/paths.h"
@@ -37,6 +38,38 @@ void readWholeFile(const std::string& path, ImageBytes& into) {
         into.clear();
         throw AppError(messages::cannotOpenFile(path));
     }
+}
+
+std::shared_ptr<const ImageBytes> readFileShared(const std::string& path) {
+    namespace fs = std::filesystem;
+    struct Kept {
+        std::string path;
+        std::uintmax_t size = 0;
+        fs::file_time_type modified;
+        std::shared_ptr<const ImageBytes> bytes;
+    };
+    // One file for the whole process: the frames of a file measured on every core share it. A
+    // file is read outside the lock, so a batch of other files reads in parallel.
+    static std::mutex guard;
+    static Kept kept;
+    std::error_code sizeError, timeError;
+    const fs::path p = pathFromUtf8(path);
+    const std::uintmax_t size = fs::file_size(p, sizeError);
+    const fs::file_time_type modified = fs::last_write_time(p, timeError);
+    if (!sizeError && !timeError) {
+        const std::lock_guard<std::mutex> lock(guard);
+        if (kept.bytes && kept.path == path && kept.size == size && kept.modified == modified)
+            return kept.bytes;
+    }
+    ImageBytes bytes;
+    readWholeFile(path, bytes);
+    auto shared = std::make_shared<const ImageBytes>(std::move(bytes));
+    // Without a modification time a changed file could not be told: such a file is not kept.
+    if (!timeError) {
+        const std::lock_guard<std::mutex> lock(guard);
+        kept = Kept{path, shared->size(), modified, shared};
+    }
+    return shared;
 }
 
 }  // namespace ctiq

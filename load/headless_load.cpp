@@ -11,8 +11,8 @@ LoadedImage loadImageHeadless(const std::string& path, LoadMode mode, const Load
                               bool listHeader) {
     LoadedImage image;
     image.path = path;
-    readWholeFile(path, image.bytes);
-    LoadPlan plan = planLoad(path, image.bytes, mode, listHeader, given.frame);
+    image.bytes = SharedBytes(readFileShared(path));
+    LoadPlan plan = planLoad(path, image.bytes.get(), mode, listHeader, given.frame);
     image.reader = plan.readerName();
     image.readerNote = plan.readByToolkit && plan.scannerDeclined
                            ? AppError("%1 (not the header scanner: %2)",
@@ -26,7 +26,7 @@ LoadedImage loadImageHeadless(const std::string& path, LoadMode mode, const Load
     if (plan.dicom) {
         image.dicom = plan.dicom;
         requireShowable(plan);
-        if (plan.decoded) image.bytes = std::move(plan.decoded->samples);
+        if (plan.decoded) image.bytes = SharedBytes(std::move(plan.decoded->samples));
     }
     if (plan.needsSize()) {
         if (!given.size)

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "common/app_error.h"
+#include "image/shared_bytes.h"
 #include "image/stored_image.h"
 #include "load/dicom/dicom_header.h"
 #include "load/load_plan.h"
@@ -27,7 +28,7 @@ struct LoadOverrides {
 // the fields would then hold them.
 struct LoadedImage {
     std::string path;
-    ImageBytes bytes;
+    SharedBytes bytes;  // the file, or the decoded samples of the frame
     StoredImageLayout layout;
     std::int32_t offset = 0;
     bool swap = false;

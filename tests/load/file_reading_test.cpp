@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "common/app_error.h"
 #include "tests/support/test_files.h"
 
@@ -34,6 +36,24 @@ TEST(ReadWholeFile, MissingFileOrFolderCannotBeOpened) {
         }
         EXPECT_TRUE(into.empty());
     }
+}
+
+// A file read again is shared while it stays as it was (the frames of one file), and read anew
+// once it changed: another size, or the same size with another modification time.
+TEST(ReadFileShared, SharesAFileUntilItChanges) {
+    test::TempFolder folder;
+    const std::string path = folder.file("frames.dcm");
+    test::writeBytes(path, {1, 2, 3, 4});
+    const auto first = readFileShared(path);
+    EXPECT_EQ(readFileShared(path), first);  // the same bytes, not a copy
+    test::writeBytes(path, {5, 6, 7, 8, 9});
+    EXPECT_EQ(*readFileShared(path), (ImageBytes{5, 6, 7, 8, 9}));
+    const auto modified = std::filesystem::last_write_time(path);
+    test::writeBytes(path, {0, 6, 7, 8, 9});
+    std::filesystem::last_write_time(path, modified + std::chrono::seconds(1));
+    EXPECT_EQ(*readFileShared(path), (ImageBytes{0, 6, 7, 8, 9}));
+    EXPECT_EQ(*first, (ImageBytes{1, 2, 3, 4}));  // a holder keeps what it was given
+    EXPECT_THROW(readFileShared(folder.file("missing.dcm")), AppError);
 }
 
 }  // namespace
