@@ -331,6 +331,8 @@ std::string runTtf(const CommandLine& line, std::string& notes) {
              {"ttf50Se", numberOrNull(r.ttf50Se)},
              {"ttf10Se", numberOrNull(r.ttf10Se)},
              {"curveSe", numberOrNull(r.curveSe)},
+             {"modelDeviation", numberOrNull(r.modelDeviation)},
+             {"modelCheckSe", numberOrNull(r.modelCheckSe)},
              {"flags", flagsJson(r.flags)}});
     }
     noteFlags("ttf", r.flags, notes);

@@ -11,16 +11,18 @@
 
 #include "common/app_error.h"
 #include "common/locale_free_text.h"
+#include "tasks/differentiated_esf.h"
 
 namespace ctiq::tasks {
 namespace {
 
+constexpr const char* kFitConditioning = "two-gaussian-fit";
 constexpr double kBin = 0.1;             // px: the ESF's bins
 constexpr double kFitMargin = 8;         // px beyond the guessed radius that the centre fit sees
 constexpr double kAnnulusWidth = 5;      // px: the background annulus
 constexpr double kFrequencyStep = 0.01;  // cycles per pixel
 constexpr double kLowContrastLimit = 15;
-constexpr int kSectors = 8;
+constexpr int kSectors = 8;  // angular sectors for the jackknife
 // px: how far the differentiated ESF reaches beyond the edge each side (inside at most R - 1),
 // wider than the fit's window: a blur with long tails (an MTF with a kink at zero) loses less.
 constexpr double kWideReach = 30;
@@ -28,7 +30,10 @@ constexpr double kWideReach = 30;
 constexpr double kTailStretch = 5;
 // The share of the step the ESF still gains beyond the inside end of its window (extrapolated
 // as c / x²) above which the insert is too small to show its plateau.
-constexpr double kInsideShareLimit = 0.015;  // angular sectors for the jackknife
+constexpr double kInsideShareLimit = 0.005;
+// An edge width (the fitted s) above this share of the radius: the curved profile of a disk
+// that small biases the TTF (s/R 0.2: TTF50 -1.2 % noiseless, down to -3.2 % in noise).
+constexpr double kWidthShareLimit = 0.15;
 // A two-step fit whose residual exceeds the noise by this factor (reduced chi-square) does not
 // describe the edge: the differentiated ESF is taken instead.
 constexpr double kMisfitLimit = 2.0;
@@ -36,6 +41,11 @@ constexpr double kMisfitLimit = 2.0;
 // sweep's tolerances for TTF50 and TTF10 (3 %, 5 %), 1.6 times for the curve (0.02), whose
 // largest SE over 50 frequencies is itself a high draw.
 constexpr double kTtf50SeLimit = 0.015, kTtf10SeLimit = 0.025, kCurveSeLimit = 0.0125;
+// The model check: the differentiated ESF's TTF less the fit's, averaged where the fit lies
+// between these levels (TTF50 to TTF10). Half the curve's tolerance of 0.02 as the largest
+// standard error that still lets a deviation of the tolerance show; a mean difference beyond
+// both the limit and three standard errors contradicts the model.
+constexpr double kModelBandHigh = 0.6, kModelBandLow = 0.1, kModelCheckLimit = 0.01;
 
 struct Sample {
     double x, y, value, weight;
@@ -174,11 +184,26 @@ struct Conditioned {
     double x0 = 0;            // the edge's place in the ESF
     double misfit = 0;        // the two-step fit's reduced chi-square
     double tailShare = 0;     // the share of the edge's step extrapolated beyond the window
+    // The standard error white noise of the given variance gives the model check (see
+    // modelDeviation), to first order in the bins; NaN without a band.
+    double whiteModelCheckSe = std::numeric_limits<double>::quiet_NaN();
     std::vector<double> fitTtf, fitLsf;  // the two steps' TTF and LSF
     std::vector<double> npTtf, npLsf;    // the differentiated ESF's
     bool parametric = true;
     Parameters model{};  // the two steps' fit
 };
+
+// The model-free check of a fit: the differentiated ESF's TTF less the fit's, averaged over the
+// frequencies where the whole ring's fit lies between TTF50 and TTF10 (that band's shape sets
+// TTF10; the differentiated ESF's noise grows beyond it). NaN where the band is empty.
+double modelDeviation(const Conditioned& c, const Conditioned& all) {
+    double sum = 0;
+    int n = 0;
+    for (std::size_t j = 0; j < all.fitTtf.size() && j < c.fitTtf.size() && j < c.npTtf.size(); ++j)
+        if (all.fitTtf[j] <= kModelBandHigh && all.fitTtf[j] >= kModelBandLow)
+            sum += c.npTtf[j] - c.fitTtf[j], ++n;
+    return n ? sum / n : std::numeric_limits<double>::quiet_NaN();
+}
 
 // The ESF's LSF and TTF. The two blurred steps first (see ttf.h); their widths are kept within
 // half the ESF's reach, so that a wide part cannot turn into a ramp or a constant over the
@@ -236,72 +261,36 @@ Conditioned condition(const std::vector<Sample>& esf, const std::vector<Sample>&
     } else if (out.parametric) {
         throw AppError("The insert's edge has no contrast to measure a TTF from.");
     }
-    // The wide ESF on its full grid of bins (an empty bin, close to a small insert's centre,
-    // from its neighbours), differentiated by central differences.
-    const double x0 = wide.front().x;
-    const auto n = static_cast<std::int32_t>(std::lround((wide.back().x - x0) / kBin)) + 1;
-    std::vector<double> grid(n, std::numeric_limits<double>::quiet_NaN());
-    for (const Sample& e : wide) grid[std::lround((e.x - x0) / kBin)] = e.value;
-    std::int32_t previous = -1;
-    for (std::int32_t k = 0; k < n; ++k) {
-        if (std::isnan(grid[k])) continue;
-        if (previous < 0)
-            for (std::int32_t i = 0; i < k; ++i) grid[i] = grid[k];
-        else
-            for (std::int32_t i = previous + 1; i < k; ++i)
-                grid[i] = grid[previous] +
-                          (grid[k] - grid[previous]) * (i - previous) / double(k - previous);
-        previous = k;
+    // The wide ESF differentiated and transformed without a model.
+    std::vector<double> positions, weights, values, frequencies;
+    for (const Sample& e : wide) {
+        positions.push_back(e.x);
+        weights.push_back(e.weight);
+        values.push_back(e.value);
     }
-    for (std::int32_t i = previous + 1; i < n; ++i) grid[i] = grid[previous];
-    std::vector<double> lsf(n);
-    for (std::int32_t k = 0; k < n; ++k) {
-        const std::int32_t a = std::max(0, k - 1), b = std::min(n - 1, k + 1);
-        lsf[k] = (grid[a] - grid[b]) / ((b - a) * kBin);  // outwards the edge falls: inside up
-    }
-    // The tails beyond the window, taken as c / x² (the decay of an LSF whose MTF has a kink at
-    // zero; a faster decay leaves next to nothing to add): c from the ESF's fall over the last
-    // kTailStretch px of each side. Without them such a blur's TTF came out 3 % high.
-    const std::int32_t stretch = std::min(n / 4, static_cast<std::int32_t>(kTailStretch / kBin));
-    const double inner = out.x0 - x0, outer = x0 + (n - 1) * kBin - out.x0;
-    auto tailConstant = [&](double far, double fall) {
-        const double near = far - stretch * kBin;
-        return near > kBin ? fall / (1 / near - 1 / far) : 0.0;
-    };
-    const double cInner = tailConstant(inner, grid[0] - grid[stretch]);
-    const double cOuter = tailConstant(outer, grid[n - 1 - stretch] - grid[n - 1]);
-    double area = cInner / inner + cOuter / outer;  // the tails' areas
-    for (double v : lsf) area += v * kBin;
-    if (!(std::abs(area) > 0))
-        throw AppError("The insert's edge has no contrast to measure a TTF from.");
-    out.tailShare = std::abs((cInner / inner + cOuter / outer) / area);
-    for (const Sample& e : wide) out.npLsf.push_back(lsf[std::lround((e.x - x0) / kBin)]);
-    constexpr double kTailStep = 0.25, kTailReach = 40;  // px; and in windows' lengths
-    for (std::int32_t j = 0; j <= steps; ++j) {
-        const double f = j * kFrequencyStep;
-        double re = 0, im = 0;
-        for (std::int32_t k = 0; k < n; ++k) {
-            const double phase = 2 * std::numbers::pi * f * (x0 + k * kBin - out.x0);
-            re += lsf[k] * std::cos(phase) * kBin;
-            im += lsf[k] * std::sin(phase) * kBin;
+    for (std::int32_t j = 0; j <= steps; ++j) frequencies.push_back(j * kFrequencyStep);
+    const DifferentiatedEsf differentiate(positions, weights, out.x0, kBin, frequencies);
+    DifferentiatedEsf::Result np = differentiate(values);
+    if (!np.hasContrast) throw AppError("The insert's edge has no contrast to measure a TTF from.");
+    out.tailShare = np.tailShare;
+    out.npTtf = std::move(np.ttf);
+    out.npLsf = std::move(np.lsf);
+    if (!like) {
+        // The model check's standard error under white noise of noiseVariance per pixel, to
+        // first order: each bin's change of the check, by a small step of its value, times its
+        // noise (the bins are independent; the fit's own scatter is far smaller, left out).
+        const double base = modelDeviation(out, out), step = 1e-3 * std::abs(edge[5]);
+        double variance = 0;
+        for (std::size_t i = 0; i < values.size() && std::isfinite(base) && step > 0; ++i) {
+            std::vector<double> moved = values;
+            moved[i] += step;
+            Conditioned shifted;
+            shifted.fitTtf = out.fitTtf;
+            shifted.npTtf = differentiate(moved).ttf;
+            const double slope = (modelDeviation(shifted, out) - base) / step;
+            variance += slope * slope * noiseVariance / weights[i];
         }
-        for (const auto& [far, c, sign] :
-             {std::tuple{inner, cInner, -1.0}, std::tuple{outer, cOuter, 1.0}}) {
-            if (c == 0) continue;
-            for (double x = far + kTailStep / 2; x < kTailReach * far; x += kTailStep) {
-                const double phase = 2 * std::numbers::pi * f * sign * x;
-                re += c / (x * x) * std::cos(phase) * kTailStep;
-                im += c / (x * x) * std::sin(phase) * kTailStep;
-            }
-            // Beyond kTailReach windows: the rest of the tail's area, at zero frequency only.
-            if (j == 0) re += c / (kTailReach * far);
-        }
-        // The bins (a box of kBin) and the central difference each multiply the transfer by a
-        // known factor; divided out.
-        const double u = std::numbers::pi * f * kBin;
-        const double box = u > 0 ? std::sin(u) / u : 1;
-        const double difference = u > 0 ? std::sin(2 * u) / (2 * u) : 1;
-        out.npTtf.push_back(std::hypot(re, im) / std::abs(area) / (box * difference));
+        out.whiteModelCheckSe = std::isfinite(base) ? std::sqrt(variance) : base;
     }
     out.ttf = out.parametric ? out.fitTtf : out.npTtf;
     out.lsf = out.parametric ? out.fitLsf : out.npLsf;
@@ -420,6 +409,25 @@ void flagTtf(TtfResult& out, std::size_t slices) {
                       "still to come): the insert is small for this blur, and its edge profile is "
                       "not that of a straight edge.",
                       {significantText(100 * out.insideShare, 2)})});
+    else if (out.edgeWidth > kWidthShareLimit * out.radius)
+        out.flags.push_back(
+            {kFlagTtfInsertSmall,
+             AppError("The edge's width is %1 % of the insert's radius: the insert is small for "
+                      "this blur, and its curved edge profile biases the TTF low.",
+                      {significantText(100 * out.edgeWidth / out.radius, 2)})});
+    const bool unconfirmed = !(out.modelCheckSe <= kModelCheckLimit);
+    const bool contradicted = std::abs(out.modelDeviation) > kModelCheckLimit &&
+                              std::abs(out.modelDeviation) > 3 * out.modelCheckSe;
+    // No band (the fit stays above 0.6 or falls past 0.1 within one step): nothing to confirm.
+    if (out.conditioning == kFitConditioning && !std::isnan(out.modelDeviation) &&
+        (unconfirmed || contradicted))
+        out.flags.push_back(
+            {kFlagTtfModelUnconfirmed,
+             AppError(
+                 "The edge's own derivative does not confirm the fitted TTF between TTF50 "
+                 "and TTF10 (mean difference %1, standard error %2): TTF10 and the curve "
+                 "above TTF50 rest on the assumption of a Gaussian-like blur.",
+                 {significantText(out.modelDeviation, 2), significantText(out.modelCheckSe, 2)})});
     if (*std::max_element(out.ttf.begin(), out.ttf.end()) > 1.05)
         out.flags.push_back(
             {kFlagTtfAboveOne,
@@ -575,7 +583,7 @@ TtfResult computeTtf(std::span<const ImageView> slices, const TtfParameters& p) 
     };
     const bool parametric = all.parametric;
     const auto chosen = parametric ? &Conditioned::fitTtf : &Conditioned::npTtf;
-    out.conditioning = parametric ? "two-gaussian-fit" : "differentiated-esf";
+    out.conditioning = parametric ? kFitConditioning : "differentiated-esf";
     const std::vector<Sample>& shown = parametric ? esf : wide;
     const std::vector<double>& shownLsf = parametric ? all.fitLsf : all.npLsf;
     for (std::size_t k = 0; k < shown.size(); ++k) {
@@ -608,6 +616,12 @@ TtfResult computeTtf(std::span<const ImageView> slices, const TtfParameters& p) 
     out.ttf10Se = relativeSe(tens, out.ttf10);
     out.curveSe = 0;
     for (double se : curveSes(chosen)) out.curveSe = std::max(out.curveSe, se);
+    std::vector<double> partDeviations;
+    for (const Conditioned& part : parts) partDeviations.push_back(modelDeviation(part, all));
+    out.modelDeviation = modelDeviation(all, all);
+    // The jackknife sees correlated noise and an edge that is not round; with 8 sectors it can
+    // also come out far too small, so not below what the background's white noise implies.
+    out.modelCheckSe = std::max(jackknife(partDeviations), all.whiteModelCheckSe);
 
     flagTtf(out, slices.size());
     return out;

@@ -1095,6 +1095,14 @@
         <translation>エッジの内側でプロファイルが平坦になっていません（段差の約 %1 % が残っています）。このぼけに対してインサートが小さく、エッジのプロファイルは直線エッジのものではありません。</translation>
     </message>
     <message>
+        <source>The edge's width is %1 % of the insert's radius: the insert is small for this blur, and its curved edge profile biases the TTF low.</source>
+        <translation>エッジの幅がインサート半径の %1 % です。このぼけに対してインサートが小さく、曲がったエッジのプロファイルにより TTF が低めに出ます。</translation>
+    </message>
+    <message>
+        <source>The edge's own derivative does not confirm the fitted TTF between TTF50 and TTF10 (mean difference %1, standard error %2): TTF10 and the curve above TTF50 rest on the assumption of a Gaussian-like blur.</source>
+        <translation>エッジそのものの微分が TTF50 と TTF10 の間で当てはめた TTF を裏付けません（平均差 %1、標準誤差 %2）。TTF10 と TTF50 より高い周波数の曲線は、ガウス型に近いぼけという仮定に基づいています。</translation>
+    </message>
+    <message>
         <source>The TTF rises above 1.05: an edge-enhancing kernel, or noise.</source>
         <translation>TTF が 1.05 を超えています。エッジ強調カーネルか、ノイズです。</translation>
     </message>

@@ -98,7 +98,13 @@ TEST(Ttf, BlurredDiskGivesTheGaussiansTransfer) {
         if (insert.noiseSd > 0) {
             EXPECT_NEAR(r.noiseSd / insert.noiseSd, 1, 0.1);
         }
-        EXPECT_TRUE(r.flags.empty()) << r.flags.front().text;
+        // Noiseless, nothing to flag; in noise the fit is the TTF and only the model check may
+        // say that the data cannot confirm its shape, where its standard error is above 0.01.
+        for (const QualityFlag& f : r.flags) {
+            EXPECT_EQ(f.code, kFlagTtfModelUnconfirmed) << f.text;
+            EXPECT_GT(insert.noiseSd, 0);
+            EXPECT_GT(r.modelCheckSe, 0.01);
+        }
         EXPECT_DOUBLE_EQ(r.frequency.back(), 0.5 / kSpacing);
     }
 }
@@ -279,15 +285,51 @@ TEST(Ttf, FlagsWhatTheDataCannotSupport) {
         EXPECT_TRUE(within || !r.flags.empty())
             << "TTF50 " << r.ttf50 << ", TTF10 " << r.ttf10 << ", curve off by " << curve;
     }
-    const std::vector<double> v = smallDisk(4, sigma);
-    const ImageView view{v, 128, 128, spacing, spacing};
+    // Inserts small for their blur: a 2 mm insert at σ 1.2 px, whose profile inside never levels
+    // off, and σ 3 px on a 7.5 mm insert, whose curved profile puts TTF50 1.2 % low (3 % in noise).
+    for (const auto& [radius, blur] : {std::pair{4.0, sigma}, std::pair{15.0, 3.0}}) {
+        SCOPED_TRACE(radius);
+        const std::vector<double> v = smallDisk(radius, blur);
+        const ImageView view{v, 128, 128, spacing, spacing};
+        TtfParameters p;
+        p.centreX = 64;
+        p.centreY = 64;
+        p.radius = radius;
+        const TtfResult r = computeTtf(std::span(&view, 1), p);
+        ASSERT_FALSE(r.flags.empty());
+        EXPECT_EQ(r.flags[0].code, kFlagTtfInsertSmall);
+    }
+}
+
+// A cone-shaped MTF (zero at 0.8 c/mm) in white noise at CNR 30, one slice: the two Gaussians
+// fit its ESF within the noise and miss TTF10 by +8 %, which the differentiated ESF is too noisy
+// to contradict there; that is flagged as resting on the model.
+TEST(Ttf, AFitTheDataCannotConfirmIsFlagged) {
+    const double spacing = 0.5, cutoff = 0.8 * spacing;
+    auto cone = [=](double f) { return std::max(0.0, 1 - f / cutoff); };
+    const std::vector<double> clean = hankelDisk(128, 64.3, 63.8, 15, 1000, cone, cutoff);
+    const double ttf10 = crossingOf(cone, 0.1) / spacing;
     TtfParameters p;
     p.centreX = 64;
     p.centreY = 64;
-    p.radius = 4;
-    const TtfResult r = computeTtf(std::span(&view, 1), p);
-    ASSERT_FALSE(r.flags.empty());
-    EXPECT_EQ(r.flags[0].code, kFlagTtfInsertSmall);
+    p.radius = 15;
+    int modelRuns = 0;
+    for (std::uint64_t seed = 1; seed <= 4; ++seed) {
+        SCOPED_TRACE(seed);
+        std::vector<double> v = clean;
+        SeededRandom noise(seed);
+        for (double& x : v) x = std::nearbyint(x + 1000.0 / 30 * noise.gaussian());
+        const ImageView view{v, 128, 128, spacing, spacing};
+        const TtfResult r = computeTtf(std::span(&view, 1), p);
+        if (r.conditioning != "two-gaussian-fit") continue;
+        ++modelRuns;
+        EXPECT_GT(r.ttf10 / ttf10 - 1, 0.05);  // the model's own error, not noise
+        bool flagged = false;
+        for (const QualityFlag& f : r.flags)
+            flagged = flagged || f.code == kFlagTtfModelUnconfirmed;
+        EXPECT_TRUE(flagged) << "model check " << r.modelDeviation << " ± " << r.modelCheckSe;
+    }
+    EXPECT_GT(modelRuns, 0);
 }
 
 TEST(Ttf, RefusesWhatItCannotMeasure) {

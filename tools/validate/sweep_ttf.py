@@ -178,7 +178,7 @@ def run_one(args):
                 "flags": [f["code"] for f in s.get("flags", [])],
                 "conditioning": s.get("conditioning"), "misfit": s.get("misfit"),
                 "tail": s.get("tailShare"), "inside": s.get("insideShare"),
-                "se": [s.get("ttf50Se"), s.get("ttf10Se"), s.get("curveSe")],
+                "se": [s.get("ttf50Se"), s.get("ttf10Se"), s.get("curveSe")], "mc": [s.get("modelDeviation"), s.get("modelCheckSe")],
                 "frequency": res["frequency"], "ttf": res["ttf"]})
     return out
 
