@@ -4,6 +4,7 @@
 
 #include "app/start_options.h"
 #include "app/window_wiring.h"
+#include "common/freed_memory.h"
 #include "common/language.h"
 #include "common/version.h"
 #include "mtf/mtf_window.h"
@@ -27,6 +28,7 @@ int main(int argc, char* argv[]) {
     if (early.help) return printed(stdout, ctiq::startUsage(), 0);
     if (early.version) return printed(stdout, QString("ctiq ") + ctiq::programVersion() + "\n", 0);
 
+    ctiq::keepFreedMemoryForReuse();  // each folder step reads a slice of the last one's size
     QApplication app(argc, argv);
     QApplication::setApplicationName("ctiq");
     QApplication::setApplicationVersion(ctiq::programVersion());

@@ -18,12 +18,13 @@
 #include "cli/commands.h"
 #include "cli/files_in_order.h"
 #include "cli/frame_items.h"
-#include "cli/printable_path.h"
 #include "cli/json_results.h"
 #include "cli/options.h"
+#include "cli/printable_path.h"
 #include "cli/selftest.h"
 #include "cli/task_commands.h"
 #include "common/app_error.h"
+#include "common/freed_memory.h"
 #include "common/language.h"
 #include "common/version.h"
 
@@ -226,6 +227,7 @@ int runPerFileCommand(const CommandLine& line) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    ctiq::keepFreedMemoryForReuse();
     const bool charts = drawsCharts(argc, argv);
 #if !CTIQ_CLI_WITH_GUI
     if (charts) return handOffToGui(argv);

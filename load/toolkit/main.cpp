@@ -7,14 +7,14 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
 #include <cstdint>
 #include <cstdlib>
 #include <new>
 #include <string>
 #include <string_view>
 
-#include <QCoreApplication>
-
+#include "common/freed_memory.h"
 #include "common/language.h"
 #include "load/dicom/character_set.h"
 #include "load/dicom/toolkit_wire.h"
@@ -136,7 +136,9 @@ int main(int argc, char* argv[]) {
     ctiq::dicom::openEveryCharacterSet();
     std::string error;
     if (!ctiq::toolkit::confineProcess(error)) return 3;
-    ctiq::toolkit::keepFreedMemory();
+    // The helper's buffers are the same few megabytes file after file (handing them back cost
+    // more than the decoding: 13.4 against 8 ms for a 512 × 512 JPEG lossless slice).
+    ctiq::keepFreedMemoryForReuse();
     if (!probeAction.empty()) return probe(probeAction);
     if (channel < 0) return 2;
     while (true) {

@@ -1,6 +1,5 @@
 #include <fcntl.h>
 #include <linux/landlock.h>
-#include <malloc.h>
 #include <sched.h>
 #include <seccomp.h>
 #include <sys/prctl.h>
@@ -35,13 +34,12 @@ std::uint64_t everyFileSystemRight(int abi) {
 }
 
 bool closeFileSystem() {
-    const long abi = ::syscall(SYS_landlock_create_ruleset, nullptr, 0,
-                               LANDLOCK_CREATE_RULESET_VERSION);
+    const long abi =
+        ::syscall(SYS_landlock_create_ruleset, nullptr, 0, LANDLOCK_CREATE_RULESET_VERSION);
     if (abi < 1) return false;
     landlock_ruleset_attr attributes{};
     attributes.handled_access_fs = everyFileSystemRight(static_cast<int>(std::min(abi, 3L)));
-    const long ruleset =
-        ::syscall(SYS_landlock_create_ruleset, &attributes, sizeof attributes, 0);
+    const long ruleset = ::syscall(SYS_landlock_create_ruleset, &attributes, sizeof attributes, 0);
     if (ruleset < 0) return false;
     const bool done = ::syscall(SYS_landlock_restrict_self, ruleset, 0) == 0;
     ::close(static_cast<int>(ruleset));
@@ -86,12 +84,11 @@ int allowDecoding(scmp_filter_ctx filter) {
     for (int call : {SCMP_SYS(clock_gettime), SCMP_SYS(clock_nanosleep), SCMP_SYS(nanosleep),
                      SCMP_SYS(gettimeofday), SCMP_SYS(getrusage), SCMP_SYS(getrandom)})
         allow(call);
-    rc |= seccomp_rule_add(filter, SCMP_ACT_ALLOW, SCMP_SYS(prlimit64), 1,
-                           SCMP_A0(SCMP_CMP_EQ, 0));
+    rc |= seccomp_rule_add(filter, SCMP_ACT_ALLOW, SCMP_SYS(prlimit64), 1, SCMP_A0(SCMP_CMP_EQ, 0));
     // Starting a program or a process, tracing, reaching into another process: the end.
-    for (int call : {SCMP_SYS(execve), SCMP_SYS(execveat), SCMP_SYS(fork), SCMP_SYS(vfork),
-                     SCMP_SYS(ptrace), SCMP_SYS(process_vm_readv), SCMP_SYS(process_vm_writev),
-                     SCMP_SYS(kill)})
+    for (int call :
+         {SCMP_SYS(execve), SCMP_SYS(execveat), SCMP_SYS(fork), SCMP_SYS(vfork), SCMP_SYS(ptrace),
+          SCMP_SYS(process_vm_readv), SCMP_SYS(process_vm_writev), SCMP_SYS(kill)})
         rc |= seccomp_rule_add(filter, SCMP_ACT_KILL_PROCESS, call, 0);
     rc |= seccomp_rule_add(filter, SCMP_ACT_KILL_PROCESS, SCMP_SYS(clone), 1,
                            SCMP_A0(SCMP_CMP_MASKED_EQ, CLONE_THREAD, 0));
@@ -110,8 +107,8 @@ bool confineProcess(std::string& error, FileSystemConfinement* confinement) {
     prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0);
     const bool landlock = closeFileSystem();
     if (confinement)
-        *confinement = landlock ? FileSystemConfinement::Landlock
-                                : FileSystemConfinement::SeccompOnly;
+        *confinement =
+            landlock ? FileSystemConfinement::Landlock : FileSystemConfinement::SeccompOnly;
 
     scmp_filter_ctx filter = seccomp_init(SCMP_ACT_ERRNO(EPERM));
     if (!filter) {
@@ -128,11 +125,6 @@ bool confineProcess(std::string& error, FileSystemConfinement* confinement) {
     return true;
 }
 
-void keepFreedMemory() {
-    mallopt(M_TRIM_THRESHOLD, 512 << 20);
-    mallopt(M_MMAP_THRESHOLD, 256 << 20);
-}
-
 void limitForFile(std::size_t fileSize, std::uint64_t frameBytes) {
     rusage used{};
     getrusage(RUSAGE_SELF, &used);
@@ -140,9 +132,10 @@ void limitForFile(std::size_t fileSize, std::uint64_t frameBytes) {
     // Two seconds, one more for every 4 MiB of file and for every 8 MiB of a decoded frame: a
     // 512 × 512 compressed slice decodes in tens of milliseconds, a 4096 × 4096 JPEG 2000 frame
     // in a few seconds, the largest multi-frame files in a few more.
-    const rlim_t seconds = std::min<rlim_t>(
-        2 + fileSize / (rlim_t{4} << 20) + static_cast<rlim_t>(frameBytes / (std::uint64_t{8} << 20)),
-        60);
+    const rlim_t seconds =
+        std::min<rlim_t>(2 + fileSize / (rlim_t{4} << 20) +
+                             static_cast<rlim_t>(frameBytes / (std::uint64_t{8} << 20)),
+                         60);
     // Only the soft limit moves: a process without privilege may raise it again for the next,
     // larger file up to the hard limit, but may never raise a hard limit it has lowered.
     rlimit cpu{};
