@@ -434,6 +434,146 @@ void flagTtf(TtfResult& out, std::size_t slices) {
              AppError("The TTF rises above 1.05: an edge-enhancing kernel, or noise.")});
 }
 
+// The pixels about the edge binned by their distance from it in bins of kBin: the fit's window
+// ±span and beyond it, on the same grid, the differentiated ESF's wider one (inside to R - 1,
+// outside as far as the image allows, kWideReach at most), per angular sector too; the inside
+// and the background annulus for contrast and noise.
+struct RingBins {
+    double span = 0;
+    std::int32_t extraInside = 0, fitBins = 0, bins = 0;
+    std::vector<double> sum, sectorSum;
+    std::vector<std::int32_t> count, sectorCount;
+    double inside = 0, background = 0, squares = 0;
+    std::int64_t nInside = 0, nBackground = 0, annulusPixels = 0;
+    std::int64_t fullAnnulus = 0;  // the annulus's pixels were the image not to cut it
+
+    // The binned ESF of all sectors, or of all but `leftOut` (the jackknife's samples); the
+    // fit's window or the wide one.
+    std::vector<Sample> esf(int leftOut, bool wide) const {
+        std::vector<Sample> e;
+        for (std::int32_t k = wide ? 0 : extraInside; k < (wide ? bins : extraInside + fitBins);
+             ++k) {
+            double v = sum[k];
+            std::int32_t n = count[k];
+            if (leftOut >= 0) {
+                v -= sectorSum[std::size_t(leftOut) * bins + k];
+                n -= sectorCount[std::size_t(leftOut) * bins + k];
+            }
+            if (n > 0) e.push_back({-span + (k - extraInside) * kBin, 0, v / n, double(n)});
+        }
+        return e;
+    }
+};
+
+RingBins binRing(std::span<const ImageView> slices, const Parameters& edge, double span) {
+    const ImageView& first = slices.front();
+    const double cx = edge[0], cy = edge[1], radius = edge[2];
+    RingBins ring;
+    ring.span = span;
+    const double room = std::min({cx, cy, first.columns - 1 - cx, first.rows - 1 - cy}) - radius;
+    ring.extraInside = static_cast<std::int32_t>(
+        std::floor((std::max(span, std::min(radius - 1, kWideReach)) - span) / kBin));
+    const auto extraOutside = static_cast<std::int32_t>(
+        std::floor((std::max(span, std::min(room, kWideReach)) - span) / kBin));
+    ring.fitBins = static_cast<std::int32_t>(std::lround(2 * span / kBin)) + 1;
+    const std::int32_t bins = ring.bins = ring.extraInside + ring.fitBins + extraOutside;
+    ring.sum.assign(bins, 0.0);
+    ring.count.assign(bins, 0);
+    ring.sectorSum.assign(std::size_t(kSectors) * bins, 0.0);
+    ring.sectorCount.assign(std::size_t(kSectors) * bins, 0);
+    const double annulusOuter =
+        radius + std::max(span + kAnnulusWidth, span + (extraOutside + 1) * kBin);
+    const auto lo = [](double v) { return static_cast<std::int32_t>(std::floor(v)); };
+    for (const ImageView& s : slices) {
+        double sliceSum = 0, sliceSquares = 0;
+        std::int64_t sliceCount = 0;
+        for (std::int32_t r = std::max(0, lo(cy - annulusOuter));
+             r <= std::min(first.rows - 1, lo(cy + annulusOuter) + 1); ++r)
+            for (std::int32_t c = std::max(0, lo(cx - annulusOuter));
+                 c <= std::min(first.columns - 1, lo(cx + annulusOuter) + 1); ++c) {
+                const double d = std::hypot(c - cx, r - cy) - radius;
+                const double v = s.at(c, r);
+                const auto k =
+                    static_cast<std::int32_t>(std::lround((d + span) / kBin)) + ring.extraInside;
+                if (k >= 0 && k < bins) {
+                    ring.sum[k] += v, ++ring.count[k];
+                    const double angle = std::atan2(r - cy, c - cx) + std::numbers::pi;
+                    const int sector = std::min(
+                        kSectors - 1, static_cast<int>(angle / (2 * std::numbers::pi) * kSectors));
+                    ring.sectorSum[std::size_t(sector) * bins + k] += v;
+                    ++ring.sectorCount[std::size_t(sector) * bins + k];
+                }
+                if (d < -span) ring.inside += v, ++ring.nInside;
+                if (d >= span && d < span + kAnnulusWidth) {
+                    sliceSum += v;
+                    sliceSquares += v * v;
+                    ++sliceCount;
+                }
+            }
+        // Each slice about its own mean: slices may differ in their level, not in their noise.
+        if (sliceCount > 0) {
+            const double mean = sliceSum / sliceCount;
+            ring.squares += sliceSquares - sliceCount * mean * mean;
+            ring.background += sliceSum;
+            ring.nBackground += sliceCount;
+            ring.annulusPixels += sliceCount - 1;
+        }
+    }
+    for (std::int32_t r = lo(cy - annulusOuter); r <= lo(cy + annulusOuter) + 1; ++r)
+        for (std::int32_t c = lo(cx - annulusOuter); c <= lo(cx + annulusOuter) + 1; ++c) {
+            const double d = std::hypot(c - cx, r - cy) - radius;
+            if (d >= span && d < span + kAnnulusWidth) ++ring.fullAnnulus;
+        }
+    return ring;
+}
+
+// The delete-one jackknife's standard error of values, one per left-out sector; NaN when one is.
+double jackknife(const std::vector<double>& v) {
+    double mean = 0;
+    for (double x : v) mean += x;
+    mean /= v.size();
+    double spread = 0;
+    for (double x : v) spread += (x - mean) * (x - mean);
+    return std::sqrt((v.size() - 1.0) / v.size() * spread);
+}
+
+// The jackknife's standard errors of TTF50, TTF10 (relative), the curve (the largest over
+// frequency) and the model check, from the parts that each left one sector out.
+void jackknifeErrors(TtfResult& out, const Conditioned& all, const std::vector<Conditioned>& parts,
+                     std::vector<double> Conditioned::*chosen) {
+    std::vector<double> fifties, tens;
+    for (const Conditioned& part : parts) {
+        fifties.push_back(crossing(out.frequency, part.*chosen, 0.5));
+        tens.push_back(crossing(out.frequency, part.*chosen, 0.1));
+    }
+    auto relativeSe = [&](const std::vector<double>& v, double value) {
+        if (!std::isfinite(value)) {
+            // No crossing below Nyquist: supported only if no sector finds one either.
+            for (double x : v)
+                if (std::isfinite(x)) return std::numeric_limits<double>::infinity();
+            return 0.0;
+        }
+        const double se = jackknife(v) / value;
+        return std::isfinite(se) ? se : std::numeric_limits<double>::infinity();
+    };
+    out.ttf50Se = relativeSe(fifties, out.ttf50);
+    out.ttf10Se = relativeSe(tens, out.ttf10);
+    out.curveSe = 0;
+    for (std::size_t j = 0; j < (all.*chosen).size(); ++j) {
+        std::vector<double> column;
+        for (const Conditioned& part : parts)  // a part without a fit: no SE
+            column.push_back(j < (part.*chosen).size() ? (part.*chosen)[j]
+                                                       : std::numeric_limits<double>::quiet_NaN());
+        out.curveSe = std::max(out.curveSe, jackknife(column));
+    }
+    std::vector<double> partDeviations;
+    for (const Conditioned& part : parts) partDeviations.push_back(modelDeviation(part, all));
+    out.modelDeviation = modelDeviation(all, all);
+    // The jackknife sees correlated noise and an edge that is not round; with 8 sectors it can
+    // also come out far too small, so not below what the background's white noise implies.
+    out.modelCheckSe = std::max(jackknife(partDeviations), all.whiteModelCheckSe);
+}
+
 }  // namespace
 
 TtfResult computeTtf(std::span<const ImageView> slices, const TtfParameters& p) {
@@ -461,91 +601,16 @@ TtfResult computeTtf(std::span<const ImageView> slices, const TtfParameters& p) 
     out.edgeWidth = width;
     out.spacing = first.spacingX;
 
-    // The bins: the fit's window ±span, and beyond it on the same grid the differentiated ESF's
-    // wider one (inside to R - 1, outside as far as the image allows, kWideReach at most).
-    const double room = std::min({cx, cy, first.columns - 1 - cx, first.rows - 1 - cy}) - radius;
-    const auto extraInside = static_cast<std::int32_t>(
-        std::floor((std::max(span, std::min(radius - 1, kWideReach)) - span) / kBin));
-    const auto extraOutside = static_cast<std::int32_t>(
-        std::floor((std::max(span, std::min(room, kWideReach)) - span) / kBin));
-    const auto fitBins = static_cast<std::int32_t>(std::lround(2 * span / kBin)) + 1;
-    const std::int32_t bins = extraInside + fitBins + extraOutside;
-    std::vector<double> sum(bins, 0.0);
-    std::vector<std::int32_t> count(bins, 0);
-    std::vector<double> sectorSum(std::size_t(kSectors) * bins, 0.0);
-    std::vector<std::int32_t> sectorCount(std::size_t(kSectors) * bins, 0);
-    double inside = 0, background = 0, squares = 0;
-    std::int64_t nInside = 0, nBackground = 0, annulusPixels = 0;
-    const double annulusOuter =
-        radius + std::max(span + kAnnulusWidth, span + (extraOutside + 1) * kBin);
-    const auto lo = [](double v) { return static_cast<std::int32_t>(std::floor(v)); };
-    for (const ImageView& s : slices) {
-        double sliceSum = 0, sliceSquares = 0;
-        std::int64_t sliceCount = 0;
-        for (std::int32_t r = std::max(0, lo(cy - annulusOuter));
-             r <= std::min(first.rows - 1, lo(cy + annulusOuter) + 1); ++r)
-            for (std::int32_t c = std::max(0, lo(cx - annulusOuter));
-                 c <= std::min(first.columns - 1, lo(cx + annulusOuter) + 1); ++c) {
-                const double d = std::hypot(c - cx, r - cy) - radius;
-                const double v = s.at(c, r);
-                const auto k =
-                    static_cast<std::int32_t>(std::lround((d + span) / kBin)) + extraInside;
-                if (k >= 0 && k < bins) {
-                    sum[k] += v, ++count[k];
-                    const double angle = std::atan2(r - cy, c - cx) + std::numbers::pi;
-                    const int sector = std::min(
-                        kSectors - 1, static_cast<int>(angle / (2 * std::numbers::pi) * kSectors));
-                    sectorSum[std::size_t(sector) * bins + k] += v;
-                    ++sectorCount[std::size_t(sector) * bins + k];
-                }
-                if (d < -span) inside += v, ++nInside;
-                if (d >= span && d < span + kAnnulusWidth) {
-                    sliceSum += v;
-                    sliceSquares += v * v;
-                    ++sliceCount;
-                }
-            }
-        // Each slice about its own mean: slices may differ in their level, not in their noise.
-        if (sliceCount > 0) {
-            const double mean = sliceSum / sliceCount;
-            squares += sliceSquares - sliceCount * mean * mean;
-            background += sliceSum;
-            nBackground += sliceCount;
-            annulusPixels += sliceCount - 1;
-        }
-    }
-    // Pixels of the whole annulus, to tell whether the image cut it.
-    std::int64_t fullAnnulus = 0;
-    for (std::int32_t r = lo(cy - annulusOuter); r <= lo(cy + annulusOuter) + 1; ++r)
-        for (std::int32_t c = lo(cx - annulusOuter); c <= lo(cx + annulusOuter) + 1; ++c) {
-            const double d = std::hypot(c - cx, r - cy) - radius;
-            if (d >= span && d < span + kAnnulusWidth) ++fullAnnulus;
-        }
-    if (nBackground < fullAnnulus * static_cast<std::int64_t>(slices.size()))
+    const RingBins ring = binRing(slices, edge, span);
+    if (ring.nBackground < ring.fullAnnulus * static_cast<std::int64_t>(slices.size()))
         out.flags.push_back(
             {kFlagTtfNearImageEdge, AppError("Part of the background ring lies outside the image; "
                                              "contrast and noise come from the part inside.")});
-    out.contrast = (nInside ? inside / nInside : edge[4] + edge[5]) -
-                   (nBackground ? background / nBackground : edge[4]);
-    out.noiseSd = annulusPixels > 0 ? std::sqrt(std::max(0.0, squares) / annulusPixels) : 0;
-
-    // The binned ESF of all sectors, and of all but one in turn (the jackknife's samples); the
-    // fit's window or the wide one.
-    auto esfOf = [&](int leftOut, bool wide) {
-        std::vector<Sample> e;
-        for (std::int32_t k = wide ? 0 : extraInside; k < (wide ? bins : extraInside + fitBins);
-             ++k) {
-            double v = sum[k];
-            std::int32_t n = count[k];
-            if (leftOut >= 0) {
-                v -= sectorSum[std::size_t(leftOut) * bins + k];
-                n -= sectorCount[std::size_t(leftOut) * bins + k];
-            }
-            if (n > 0) e.push_back({-span + (k - extraInside) * kBin, 0, v / n, double(n)});
-        }
-        return e;
-    };
-    const std::vector<Sample> esf = esfOf(-1, false), wide = esfOf(-1, true);
+    out.contrast = (ring.nInside ? ring.inside / ring.nInside : edge[4] + edge[5]) -
+                   (ring.nBackground ? ring.background / ring.nBackground : edge[4]);
+    out.noiseSd =
+        ring.annulusPixels > 0 ? std::sqrt(std::max(0.0, ring.squares) / ring.annulusPixels) : 0;
+    const std::vector<Sample> esf = ring.esf(-1, false), wide = ring.esf(-1, true);
     // Each bin's mean is of `weight` pixels; a floor of 0.1 % of the contrast keeps a noiseless
     // edge's rounding from counting as misfit.
     const double noiseVariance = out.noiseSd * out.noiseSd + std::pow(1e-3 * edge[5], 2);
@@ -559,28 +624,8 @@ TtfResult computeTtf(std::span<const ImageView> slices, const TtfParameters& p) 
     // round alike, and a fit that lands in another minimum on part of the data.
     std::vector<Conditioned> parts;
     for (int sector = 0; sector < kSectors; ++sector)
-        parts.push_back(condition(esfOf(sector, false), esfOf(sector, true), edge, width, span,
-                                  noiseVariance, &all));
-    auto jackknife = [](const std::vector<double>& v) {
-        double mean = 0;
-        for (double x : v) mean += x;
-        mean /= v.size();
-        double spread = 0;
-        for (double x : v) spread += (x - mean) * (x - mean);
-        return std::sqrt((v.size() - 1.0) / v.size() * spread);  // NaN when one is NaN
-    };
-    auto curveSes = [&](auto member) {
-        std::vector<double> se;
-        for (std::size_t j = 0; j < (all.*member).size(); ++j) {
-            std::vector<double> column;
-            for (const Conditioned& part : parts)  // a part without a fit: no SE
-                column.push_back(j < (part.*member).size()
-                                     ? (part.*member)[j]
-                                     : std::numeric_limits<double>::quiet_NaN());
-            se.push_back(jackknife(column));
-        }
-        return se;
-    };
+        parts.push_back(condition(ring.esf(sector, false), ring.esf(sector, true), edge, width,
+                                  span, noiseVariance, &all));
     const bool parametric = all.parametric;
     const auto chosen = parametric ? &Conditioned::fitTtf : &Conditioned::npTtf;
     out.conditioning = parametric ? kFitConditioning : "differentiated-esf";
@@ -597,31 +642,7 @@ TtfResult computeTtf(std::span<const ImageView> slices, const TtfParameters& p) 
     }
     out.ttf50 = crossing(out.frequency, out.ttf, 0.5);
     out.ttf10 = crossing(out.frequency, out.ttf, 0.1);
-    std::vector<double> fifties, tens;
-    for (const Conditioned& part : parts) {
-        fifties.push_back(crossing(out.frequency, part.*chosen, 0.5));
-        tens.push_back(crossing(out.frequency, part.*chosen, 0.1));
-    }
-    auto relativeSe = [&](const std::vector<double>& v, double value) {
-        if (!std::isfinite(value)) {
-            // No crossing below Nyquist: supported only if no sector finds one either.
-            for (double x : v)
-                if (std::isfinite(x)) return std::numeric_limits<double>::infinity();
-            return 0.0;
-        }
-        const double se = jackknife(v) / value;
-        return std::isfinite(se) ? se : std::numeric_limits<double>::infinity();
-    };
-    out.ttf50Se = relativeSe(fifties, out.ttf50);
-    out.ttf10Se = relativeSe(tens, out.ttf10);
-    out.curveSe = 0;
-    for (double se : curveSes(chosen)) out.curveSe = std::max(out.curveSe, se);
-    std::vector<double> partDeviations;
-    for (const Conditioned& part : parts) partDeviations.push_back(modelDeviation(part, all));
-    out.modelDeviation = modelDeviation(all, all);
-    // The jackknife sees correlated noise and an edge that is not round; with 8 sectors it can
-    // also come out far too small, so not below what the background's white noise implies.
-    out.modelCheckSe = std::max(jackknife(partDeviations), all.whiteModelCheckSe);
+    jackknifeErrors(out, all, parts, chosen);
 
     flagTtf(out, slices.size());
     return out;
