@@ -116,10 +116,11 @@ Detectability detectability(const DiskTask& task, const TtfCurve& ttf, const Nps
         d.npwRelativeSe = 0.5 * std::sqrt(2 * noiseSquares / nps.independentRois) / noise;
         d.npweRelativeSe = 0.5 * std::sqrt(2 * eyeSquares / nps.independentRois) / noiseEye;
     }
+    double share = 0;  // of d' NPW on the rings the detrend empties
     if (nextCount > 0) {
         const double filledNoise = noise - lowNoise + lowSignal * nextSum / nextCount;
         const double filled = signal / std::sqrt(filledNoise);
-        const double share = d.npw / filled - 1;
+        share = d.npw / filled - 1;
         if (share > kLowRingShare)
             d.flags.push_back(
                 {kFlagLowRings,
@@ -138,6 +139,14 @@ Detectability detectability(const DiskTask& task, const TtfCurve& ttf, const Nps
                  "combine more slices, or take a larger region.",
                  {fixedText(100 * d.npwRelativeSe, 1), fixedText(100 * d.npweRelativeSe, 1),
                   fixedText(nps.independentRois, 1), fixedText(100 * kMaxDprimeRelativeSe, 1)})});
+    else if (share <= kLowRingShare && share + 3 * d.npwRelativeSe > kDprimeTolerance)
+        d.flags.push_back(
+            {kFlagDprimeImprecise,
+             AppError("d' NPW may be off by more than %1 %: %2 % of it rests on the rings the "
+                      "spectrum's detrend empties and the noise of the NPS moves it by ± %3 % "
+                      "(standard error): combine more slices, or take a larger ROI.",
+                      {fixedText(100 * kDprimeTolerance, 0), fixedText(100 * share, 1),
+                       fixedText(100 * d.npwRelativeSe, 1)})});
     return d;
 }
 

@@ -76,6 +76,9 @@ inline constexpr double kLowRingShare = 0.03;
 // lowest rings, up to kLowRingShare unflagged, so the noise gets less than the whole tolerance).
 inline constexpr const char* kFlagDprimeImprecise = "dprime-imprecise";
 inline constexpr double kMaxDprimeRelativeSe = 0.0167;
+// Each below its own limit, the detrend's share and the noise may still add up: d' NPW is also
+// "dprime-imprecise" where the share plus three standard errors exceeds the 5 % tolerance.
+inline constexpr double kDprimeTolerance = 0.05;
 // Refused (AppError): NPS and TTF from images of different pixel spacing (beyond 1e-6 of it), a
 // TTF without values or with frequencies that do not increase, an NPS grid that is not n × n,
 // an NPS without power where the task has signal.

@@ -1099,6 +1099,10 @@
         <translation>エッジの幅がインサート半径の %1 % です。このぼけに対してインサートが小さく、曲がったエッジのプロファイルにより TTF が低めに出ます。</translation>
     </message>
     <message>
+        <source>d' NPW may be off by more than %1 %: %2 % of it rests on the rings the spectrum's detrend empties and the noise of the NPS moves it by ± %3 % (standard error): combine more slices, or take a larger ROI.</source>
+        <translation>d' NPW が %1 % を超えてずれている可能性があります。その %2 % はスペクトルのトレンド除去が空にするリングに依存し、NPS の雑音が ± %3 %（標準誤差）動かします。スライスを増やすか、ROI を大きくしてください。</translation>
+    </message>
+    <message>
         <source>The edge's own derivative does not confirm the fitted TTF between TTF50 and TTF10 (mean difference %1, standard error %2): TTF10 and the curve above TTF50 rest on the assumption of a Gaussian-like blur.</source>
         <translation>エッジそのものの微分が TTF50 と TTF10 の間で当てはめた TTF を裏付けません（平均差 %1、標準誤差 %2）。TTF10 と TTF50 より高い周波数の曲線は、ガウス型に近いぼけという仮定に基づいています。</translation>
     </message>
