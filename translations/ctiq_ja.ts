@@ -1099,6 +1099,18 @@
         <translation>エッジの幅がインサート半径の %1 % です。このぼけに対してインサートが小さく、曲がったエッジのプロファイルにより TTF が低めに出ます。</translation>
     </message>
     <message>
+        <source>(not listed)</source>
+        <translation>（一覧にありません）</translation>
+    </message>
+    <message>
+        <source>More than %1 elements: the rest of the header is not listed.</source>
+        <translation>要素が %1 を超えています。ヘッダーの残りは一覧にありません。</translation>
+    </message>
+    <message>
+        <source>The DICOM header ends inside element (%1,%2): the file holds %3 bytes. The rows read so far are listed.</source>
+        <translation>DICOM ヘッダーが要素 (%1,%2) の途中で終わっています（ファイルは %3 バイト）。ここまでに読んだ行を一覧にしています。</translation>
+    </message>
+    <message>
         <source>d' NPW may be off by more than %1 %: %2 % of it rests on the rings the spectrum's detrend empties and the noise of the NPS moves it by ± %3 % (standard error): combine more slices, or take a larger ROI.</source>
         <translation>d' NPW が %1 % を超えてずれている可能性があります。その %2 % はスペクトルのトレンド除去が空にするリングに依存し、NPS の雑音が ± %3 %（標準誤差）動かします。スライスを増やすか、ROI を大きくしてください。</translation>
     </message>

@@ -90,9 +90,10 @@ class HeaderWalk {
         } catch (const Truncated&) {
             recorder_.finish();
             r_.brokenAtTag = std::int64_t{tag.group} << 16 | tag.element;
-            recorder_.note("The DICOM header ends inside element (" + hex4(tag.group) + "," +
-                           hex4(tag.element) + "): the file holds " + std::to_string(size_) +
-                           " bytes. The rows read so far are listed.");
+            recorder_.note(inUserLanguage(
+                AppError("The DICOM header ends inside element (%1,%2): the file holds %3 bytes. "
+                         "The rows read so far are listed.",
+                         {hex4(tag.group), hex4(tag.element), std::to_string(size_)})));
             return;
         } catch (const AppError& e) {
             recorder_.keepPreparedTable();
@@ -204,8 +205,8 @@ bool startsWithDataSet(const std::uint8_t* data, std::size_t size) {
     // Group 0008 (identification) is where a data set without preamble and meta group begins,
     // little endian; or big endian in explicit VR, its VR telling it from a little-endian group.
     const bool littleEndian = size >= 8 && data[0] == 0x08 && data[1] == 0x00;
-    const bool bigEndian = size >= 8 && data[0] == 0x00 && data[1] == 0x08 && isUpperLetter(data[4]) &&
-                           isUpperLetter(data[5]);
+    const bool bigEndian = size >= 8 && data[0] == 0x00 && data[1] == 0x08 &&
+                           isUpperLetter(data[4]) && isUpperLetter(data[5]);
     return !hasPreamble && (littleEndian || bigEndian);
 }
 

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "common/app_error.h"
+#include "common/language.h"
 #include "common/number_text.h"
 #include "common/rounding.h"
 #include "load/dicom/character_set.h"
@@ -300,7 +301,7 @@ void HeaderRecorder::emptyElement(Tag tag) {
 
 void HeaderRecorder::note(const std::string& text) {
     HeaderRow row{};
-    row[5] = "(not listed)";
+    row[5] = inUserLanguage(AppError("(not listed)"));
     row[6] = text;
     r_.rows.push_back(row);
     r_.notes.push_back(text);
@@ -321,8 +322,9 @@ bool HeaderRecorder::listing() {
     if (static_cast<std::size_t>(rowNumber_) <= kMaxHeaderRows) return true;
     if (!capped_) {
         capped_ = true;
-        pendingNotes_.push_back("More than " + std::to_string(kMaxHeaderRows) +
-                                " elements: the rest of the header is not listed.");
+        pendingNotes_.push_back(
+            inUserLanguage(AppError("More than %1 elements: the rest of the header is not listed.",
+                                    {std::to_string(kMaxHeaderRows)})));
     }
     return false;
 }
@@ -332,7 +334,6 @@ HeaderRow& HeaderRecorder::currentRow() {
     if (r_.rows.size() < static_cast<std::size_t>(rowNumber_)) r_.rows.resize(rowNumber_);
     return r_.rows[rowNumber_ - 1];
 }
-
 
 void HeaderRecorder::takeFunctionalGroupValue(Tag tag, const std::string& trimmed) {
     // (5200,9229 or 9230) item k > (0028,9110 / 9132 / 9145) item > the element.

@@ -1263,6 +1263,28 @@ TEST(CliLanguage, RefusalsSpeakTheReadersLanguage) {
 
 // The notes beside a result (the reliability flags, --verbose's reader) speak the reader's
 // language as the refusals do; JSON keeps each flag's English text, as filed results must.
+// The header table's own rows (a header that ends inside an element) speak the reader's language.
+TEST(CliLanguage, TheHeaderTablesNoteRowsSpeakTheReadersLanguage) {
+    test::TempFolder folder;
+    std::vector<std::uint8_t> bytes = test::readBytes(test::testData("dicom/CT_small.dcm"));
+    bytes.resize(1000);  // inside an item of a sequence
+    const std::string cut = folder.file("cut.dcm");
+    test::writeBytes(cut, bytes);
+    const CliRun english = cli({"header", QString::fromStdString(cut)}, {}, "C");
+    ASSERT_EQ(english.status, 0) << english.err;
+    const std::string note = "The DICOM header ends inside element (FFFE,E000)";
+    const std::size_t row = english.out.find(note);
+    ASSERT_NE(row, std::string::npos) << english.out;
+    EXPECT_NE(english.out.rfind("(not listed)", row), std::string::npos);
+    EXPECT_FALSE(hasJapanese(english.out.substr(english.out.rfind('\n', row))));
+    const CliRun japanese = cli({"header", QString::fromStdString(cut)}, {}, "ja_JP.UTF-8");
+    ASSERT_EQ(japanese.status, 0) << japanese.err;
+    EXPECT_EQ(japanese.out.find(note), std::string::npos);
+    const std::string last = japanese.out.substr(japanese.out.rfind('\n', japanese.out.size() - 2));
+    EXPECT_TRUE(hasJapanese(last)) << last;
+    EXPECT_NE(last.find("(FFFE,E000)"), std::string::npos) << last;
+}
+
 TEST(CliLanguage, NotesSpeakTheReadersLanguageAndJsonStaysEnglish) {
     const QString noise = QString::fromStdString(test::testData("phantoms/noise1 256 256 0p5.raw"));
     const QString jpeg = QString::fromStdString(test::testData("encodings/jpeg_lossless.dcm"));
