@@ -8,7 +8,6 @@
 namespace ctiq::tasks {
 namespace {
 
-constexpr double kTailStretch = 5;                   // px: the stretch each tail is fitted to
 constexpr double kTailStep = 0.25, kTailReach = 40;  // px; and in windows' lengths
 
 // Σ e^{i·sign·2πfx}/x² · step over x beyond `far` up to kTailReach windows; at zero frequency

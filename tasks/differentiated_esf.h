@@ -6,6 +6,10 @@
 
 namespace ctiq::tasks {
 
+// px: the last stretch of each side of an ESF that its tail is read from (fitted here; the TTF's
+// inside check extrapolates from the same stretch).
+inline constexpr double kTailStretch = 5;
+
 // The TTF of a binned ESF without a model: the ESF on its full grid of bins (an empty bin from
 // its neighbours), the last stretch of each side replaced by the tail a + b/d fitted to it (d the
 // distance from the edge: the decay of an LSF whose MTF has a kink at zero, b/d² beyond), the

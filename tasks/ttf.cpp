@@ -7,7 +7,6 @@
 #include <numbers>
 #include <optional>
 #include <string>
-#include <tuple>
 
 #include "common/app_error.h"
 #include "common/locale_free_text.h"
@@ -26,8 +25,6 @@ constexpr int kSectors = 8;  // angular sectors for the jackknife
 // px: how far the differentiated ESF reaches beyond the edge each side (inside at most R - 1),
 // wider than the fit's window: a blur with long tails (an MTF with a kink at zero) loses less.
 constexpr double kWideReach = 30;
-// px: the last stretch of each side of the wide ESF whose fall gives the tail beyond it.
-constexpr double kTailStretch = 5;
 // The share of the step the ESF still gains beyond the inside end of its window (extrapolated
 // as c / x²) above which the insert is too small to show its plateau.
 constexpr double kInsideShareLimit = 0.005;
