@@ -281,17 +281,7 @@ void MtfWindow::connectHandlers() {
 void MtfWindow::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     if (event->type() != QEvent::ActivationChange || !isActiveWindow()) return;
-    // An activation that failed shows a message box, and closing the box activates this window
-    // again: that return is no bringing forward, or the same message would come back forever.
-    if (std::exchange(ignoreNextActivation_, false)) return;
-    guarded(this, [this] {
-        try {
-            onActivated();
-        } catch (...) {
-            ignoreNextActivation_ = true;
-            throw;
-        }
-    });
+    guarded(this, [this] { onActivated(); });
 }
 
 void MtfWindow::setPixelTable(PixelTable table) {
@@ -326,7 +316,7 @@ std::string MtfWindow::memoName() const {
 }
 
 std::string MtfWindow::viewerFileName() const {
-    return viewer_ ? viewer_->fieldText(ViewerField::FileName).toStdString() : std::string();
+    return viewer_ ? viewer_->imageFileName() : std::string();
 }
 
 bool MtfWindow::showingLsf() const {
@@ -345,10 +335,7 @@ void MtfWindow::onActivated() {
         const CellPosition maximum = tableMaximum(table);
         session_.maximum = maximum;
     }
-    if (viewer_) {
-        imageColumnsField->setText(viewer_->fieldText(ViewerField::ImgSizeX));
-        intIn(imageColumnsField);
-    }
+    if (viewer_) imageColumnsField->setText(q(IntToStr(viewer_->imageColumns())));
 }
 
 void MtfWindow::selectWholeTable() {

@@ -150,7 +150,6 @@ class MtfWindow : public QWidget {
     ViewerLink* viewer_ = nullptr;
     std::unique_ptr<GrowingPlaces> places_;
     MtfSession session_;
-    bool ignoreNextActivation_ = false;
     bool tableFilled_ = false;
 };
 

@@ -20,8 +20,8 @@
 #include "common/number_text.h"
 #include "common/rounding.h"
 #include "common/ui/dialogs.h"
+#include "common/ui/entry_binding.h"
 #include "common/ui/event_hook.h"
-#include "common/ui/field_value.h"
 #include "common/ui/growing_places.h"
 #include "common/ui/guarded.h"
 #include "common/ui/radio_group.h"
@@ -63,54 +63,43 @@ ViewerWindow::ViewerWindow(QWidget* parent) : QWidget(parent) {
     installWheelStepping();
     installOpeningKeys();
     explainControls();
+    bindEntries();
     placeForFontAndSize();
     roiSizeMenuChanged();  // the toolkit reports the menu's change once it is built
 }
 
 ViewerWindow::~ViewerWindow() = default;
 
-QString ViewerWindow::fieldText(ViewerField field) const {
-    switch (field) {
-        case ViewerField::FileName:
-            // The image on screen names the results, not a path typed since that failed to open.
-            return q(loadedFileName);
-        case ViewerField::ImgSizeX:
-            return columnsField->text();
-        case ViewerField::ImgSizeY:
-            return rowsField->text();
-        case ViewerField::PixelSpacing:
-            return spacingField->text();
-        case ViewerField::ROISizeX:
-            return roiWidthField->text();
-        case ViewerField::ROISizeY:
-            return roiHeightField->text();
-        case ViewerField::Header:
-            return headerField->text();
-        case ViewerField::Offst:
-            return offsetField->text();
-    }
-    return {};
-}
-
 ViewerImage ViewerWindow::analysisImage() const {
+    const ViewerEntries& typed = state_.entries;
     ViewerImage image;
-    image.bytes = &loadedBytes;
+    image.bytes = &state_.bytes;
     // An empty offset adds nothing.
-    const std::string offset = offsetField->text().toStdString();
-    if (!offset.empty()) image.offset = StrToInt(offset);
-    image.roiWidth = StrToInt(roiWidthField->text().toStdString());
-    image.roiHeight = StrToInt(roiHeightField->text().toStdString());
-    image.header = StrToInt(headerField->text().toStdString());
-    image.columns = loadedColumns;
-    image.rows = loadedRows;
+    if (!typed.offset.empty()) image.offset = typed.offset.value();
+    image.roiWidth = typed.roiWidth.value();
+    image.roiHeight = typed.roiHeight.value();
+    image.header = typed.header.value();
+    image.columns = state_.columns;
+    image.rows = state_.rows;
     image.eightBit = sampleFormat() == SampleFormat::Byte8;
     image.swap = swapBox->isChecked();
     // The block under the frame: a magnified or shifted view measures the ROI that is drawn.
-    const RoiBlock block = roiBlock(roiFrame, viewLeft, viewTop);
+    const RoiBlock block = state_.roiBlock();
     image.roiCorner = QPoint(block.c0, block.r0);
-    image.spacingText = spacingField->text();
-    image.fileName = q(loadedFileName);
+    if (!typed.spacing.empty()) {
+        try {
+            image.spacing = typed.spacing.value();
+        } catch (const AppError&) {
+            // not a number: the analysis window's own field stands
+        }
+    }
+    image.spacingText = typed.spacing.text();
+    image.fileName = state_.fileName;
     return image;
+}
+
+std::string ViewerWindow::imageFileName() const {
+    return state_.fileName;
 }
 
 void ViewerWindow::showViewer() {
@@ -124,12 +113,29 @@ void ViewerWindow::closeEvent(QCloseEvent* event) {
     QApplication::quit();  // the viewer is the main window: closing it ends the program
 }
 
+void ViewerWindow::bindEntries() {
+    ViewerEntries& typed = state_.entries;
+    bindEntry(headerField, typed.header);
+    bindEntry(columnsField, typed.columns);
+    bindEntry(rowsField, typed.rows);
+    bindEntry(offsetField, typed.offset);
+    bindEntry(spacingField, typed.spacing);
+    bindEntry(shiftXField, typed.shiftX);
+    bindEntry(shiftYField, typed.shiftY);
+    bindEntry(levelField, typed.level);
+    bindEntry(widthField, typed.width);
+    bindEntry(magnificationField, typed.magnification);
+    bindEntry(roiXField, typed.roiX);
+    bindEntry(roiYField, typed.roiY);
+    bindEntry(roiWidthField, typed.roiWidth);
+    bindEntry(roiHeightField, typed.roiHeight);
+    bindEntry(folderPositionField, typed.folderPosition);
+}
+
 void ViewerWindow::setDefaults() {
-    loadState = LoadStatus::Empty;
-    loadedBytes.clear();
+    state_ = ViewerState{};
     resize(744, 692);
     move(51, 20);
-    dragTopLeft = dragBottomRight = dragMove = false;
     imageOverlay->resize(512, 512);
     imageView->hide();
     // The titles as the reader's language shows them; the copy keeps the stored ones.
@@ -165,51 +171,44 @@ void ViewerWindow::toSpectrumClicked() {
 }
 
 void ViewerWindow::loadClicked() {
+    if (state_.retryTypedPath) {
+        loadFile(text(fileNameField));
+        return;
+    }
     // The dialog starts in the folder of the image on screen.
     const std::string chosen =
-        loadState != LoadStatus::FromFileField
-            ? dialogs()
-                  .openFile(this, loadedFileName.empty()
-                                      ? QString()
-                                      : QFileInfo(q(loadedFileName)).absolutePath())
-                  .toStdString()
-            : text(fileNameField);
+        dialogs()
+            .openFile(this, state_.fileName.empty() ? QString()
+                                                    : QFileInfo(q(state_.fileName)).absolutePath())
+            .toStdString();
+    loadFile(chosen);
+}
+
+void ViewerWindow::loadFile(const std::string& chosen) {
     // Cancelled, or a file that cannot be read (the message says why): nothing changes, the old
     // image, its header and its fields stay together.
     if (chosen.empty()) return;
     ImageBytes bytes;
     readWholeFile(chosen, bytes);
 
-    const std::uint32_t frame = chosen == loadedFileName ? frame_ : 0;
+    const std::uint32_t frame = chosen == state_.fileName ? state_.frame : 0;
     const LoadPlan plan = planLoad(chosen, bytes, loadMode(), true, frame);
     LoadFields fields = loadFields(plan);
     // A file refused after its header (no rows, a damaged stream) says why; no size is asked.
     const bool prompted = plan.needsSize() && !refusesTheImage(plan);
-    if (prompted) {
-        // Cancel on either prompt cancels the load; so does an answer that is not a size.
-        const std::optional<QString> size =
-            dialogs().inputBox(this, "", "Matrix Size x y , ", q(plan.suggestion));
-        if (!size) return;
-        const std::optional<QString> spacing = dialogs().inputBox(
-            this, "InputBox",
-            QCoreApplication::translate("ctiq", "ﾋﾟｸｾﾙ間隔(mm)を入力してください。"),
-            spacingField->text());
-        if (!spacing) return;
-        fields.spacing = spacing->toStdString();
-        answerSizePrompt(fields, parseSizeAnswer(size->toStdString()));
-    }
+    if (prompted && !askSize(plan, fields)) return;
 
     // From here on the file is the one on screen: nothing shown belongs to another file.
-    frame_ = frame;
-    loadedFileName = chosen;
-    loadedBytes = std::move(bytes);
+    state_.frame = frame;
+    state_.fileName = chosen;
+    state_.bytes = std::move(bytes);
     forgetStatistics();  // the statistics of the image that is gone
-    fileNameField->setText(q(loadedFileName));
-    fileSizeField->setText(q(IntToStr(static_cast<std::int64_t>(loadedBytes.size()))));
+    fileNameField->setText(q(state_.fileName));
+    fileSizeField->setText(q(IntToStr(static_cast<std::int64_t>(state_.bytes.size()))));
     showFrames(plan);
-    fileWindow_ = plan.dicom
-                      ? fileWindow(plan.dicom->fields.windowLevel, plan.dicom->fields.windowWidth)
-                      : std::nullopt;
+    state_.fileWindow =
+        plan.dicom ? fileWindow(plan.dicom->fields.windowLevel, plan.dicom->fields.windowWidth)
+                   : std::nullopt;
     if (plan.noImage) showNoImage();
     keepOrRestoreTypedFields(fields);
     showLoadFields(fields);
@@ -221,19 +220,42 @@ void ViewerWindow::loadClicked() {
         dropImage();  // its header is shown; no other file's image may stay beside it
         throw;
     }
-    if (plan.decoded) loadedBytes = plan.decoded->samples;  // read like a file with header 0
-    imageView->show();
-    loadedColumns = intIn(columnsField);
-    loadedRows = intIn(rowsField);
+    if (plan.decoded) state_.bytes = plan.decoded->samples;  // read like a file with header 0
+    try {
+        state_.columns = state_.entries.columns.value();
+        state_.rows = state_.entries.rows.value();
+        requireDrawableBitmap({{}, false, state_.columns, state_.rows});
+    } catch (...) {
+        dropImage();  // nothing of the earlier image stays drawn beside this file's fields
+        throw;
+    }
+    showLoadedImage();
+}
 
-    requireDrawableBitmap({{}, false, loadedColumns, loadedRows});
-    bitmap_.resize(loadedColumns, loadedRows);
-    columnsField->setText(q(IntToStr(loadedColumns)));
-    rowsField->setText(q(IntToStr(loadedRows)));
-    loadState = LoadStatus::Loaded;
+bool ViewerWindow::askSize(const LoadPlan& plan, LoadFields& fields) {
+    // Cancel on either prompt cancels the load; so does an answer that is not a size.
+    const std::optional<QString> size =
+        dialogs().inputBox(this, "", "Matrix Size x y , ", q(plan.suggestion));
+    if (!size) return false;
+    const std::optional<QString> spacing = dialogs().inputBox(
+        this, "InputBox", QCoreApplication::translate("ctiq", "ﾋﾟｸｾﾙ間隔(mm)を入力してください。"),
+        q(state_.entries.spacing.text()));
+    if (!spacing) return false;
+    fields.spacing = spacing->toStdString();
+    answerSizePrompt(fields, parseSizeAnswer(size->toStdString()));
+    return true;
+}
+
+void ViewerWindow::showLoadedImage() {
+    imageView->show();
+    bitmap_.resize(state_.columns, state_.rows);
+    columnsField->setText(q(IntToStr(state_.columns)));
+    rowsField->setText(q(IntToStr(state_.rows)));
+    state_.imageShown = true;
+    state_.retryTypedPath = false;
     roiSetBox->setChecked(true);
     if (!roiLockBox->isChecked()) {
-        const RoiFields roi = defaultRoi(loadedColumns, loadedRows);
+        const RoiFields roi = defaultRoi(state_.columns, state_.rows);
         roiXField->setText(q(IntToStr(roi.centreX)));
         roiYField->setText(q(IntToStr(roi.centreY)));
         roiWidthField->setText(q(IntToStr(roi.width)));
@@ -257,16 +279,16 @@ void ViewerWindow::showFrames(const LoadPlan& plan) {
 }
 
 void ViewerWindow::stepToFrame(int frame) {
-    if (frame < 0 || frame == static_cast<int>(frame_) || loadedFileName.empty()) return;
-    const std::uint32_t before = frame_;
-    frame_ = static_cast<std::uint32_t>(frame);
+    if (frame < 0 || frame == static_cast<int>(state_.frame) || state_.fileName.empty()) return;
+    const std::uint32_t before = state_.frame;
+    state_.frame = static_cast<std::uint32_t>(frame);
     // The same slice's frames share the ROI: it stays where it is, as with "Lock".
     const bool locked = roiLockBox->isChecked();
     roiLockBox->setChecked(true);
     try {
-        loadTypedPath(loadedFileName);
+        loadTypedPath(state_.fileName);
     } catch (...) {
-        frame_ = before;
+        state_.frame = before;
         roiLockBox->setChecked(locked);
         const QSignalBlocker quiet(frameSpin);
         frameSpin->setValue(static_cast<int>(before) + 1);
@@ -276,9 +298,7 @@ void ViewerWindow::stepToFrame(int frame) {
 }
 
 void ViewerWindow::dropImage() {
-    loadState = LoadStatus::Empty;
-    loadedColumns = loadedRows = 0;
-    loadedBytes.clear();
+    state_.dropImage();
     imageView->hide();
     forgetStatistics();
 }
@@ -313,7 +333,7 @@ void ViewerWindow::showLoadFields(const LoadFields& fields) {
 void ViewerWindow::showDicomHeader(const LoadPlan& plan) {
     const DicomHeaderResult& r = *plan.dicom;
     if (r.walked) {
-        headerRows_ = r.rows;
+        state_.headerRows = r.rows;
         headerTable->setUpdatesEnabled(false);
         headerTable->setRowCount(1 + static_cast<int>(r.rows.size()));
         for (int row = 0; row < static_cast<int>(r.rows.size()); ++row)
@@ -331,17 +351,18 @@ void ViewerWindow::drawImage() {
     titlePictureLabel->hide();
     imageView->show();
 
-    const double m = static_cast<double>(floatIn(magnificationField));
-    loadedColumns = intIn(columnsField);
-    loadedRows = intIn(rowsField);
+    const ViewerEntries& typed = state_.entries;
+    const double m = static_cast<double>(typed.magnification.value());
+    state_.columns = typed.columns.value();
+    state_.rows = typed.rows.value();
     GreyWindow window;
-    window.level = intIn(levelField);
-    window.width = intIn(widthField);
-    const std::int32_t shiftX = intIn(shiftXField);
-    const std::int32_t shiftY = intIn(shiftYField);
-    const ViewLayout layout = computeView(m, loadedColumns, loadedRows, shiftX, shiftY);
+    window.level = typed.level.value();
+    window.width = typed.width.value();
+    const std::int32_t shiftX = typed.shiftX.value();
+    const std::int32_t shiftY = typed.shiftY.value();
+    const ViewLayout layout = computeView(m, state_.columns, state_.rows, shiftX, shiftY);
     requireDrawableBitmap(layout);
-    if (loadedColumns > 0 && loadedRows > 0) requireSamplesShown(layout, m, loadedRows);
+    if (state_.columns > 0 && state_.rows > 0) requireSamplesShown(layout, m, state_.rows);
     bitmap_.resize(layout.bitmapWidth, layout.bitmapHeight);
 
     const StoredImageLayout image = storedImage();
@@ -349,50 +370,45 @@ void ViewerWindow::drawImage() {
     // width 1 (every step from black to white), and the field keeps what it says.
     if (window.width == 0) window.width = 1;
     PaintOptions options;
-    options.offset = intIn(offsetField);
+    options.offset = typed.offset.value();
     options.format = image.format;
     options.swap = swapBox->isChecked();
     options.invert = invertBox->isChecked();
-    paintView(loadedBytes.data(), loadedBytes.size(), image, layout, window, options, bitmap_);
+    paintView(state_.bytes.data(), state_.bytes.size(), image, layout, window, options, bitmap_);
 
-    const ControlGeometry control = imageControlGeometry(loadedColumns, loadedRows, layout.wide);
+    const ControlGeometry control = imageControlGeometry(state_.columns, state_.rows, layout.wide);
     imageControl_ = {control.left, control.width};
     imageView->setGeometry(imageControlRect(control.left, control.width));
     imageView->update();
 
     if (toolGroup->itemIndex() == kToolRoi) {
-        const std::int32_t posX = intIn(roiXField);
-        const std::int32_t sizeX = intIn(roiWidthField);
-        const std::int32_t posY = intIn(roiYField);
-        const std::int32_t sizeY = intIn(roiHeightField);
-        roiFrame = toBitmapCoordinates(roiFromFields(posX, sizeX, posY, sizeY), layout.view.left,
-                                       layout.view.top);
+        const std::int32_t posX = typed.roiX.value();
+        const std::int32_t sizeX = typed.roiWidth.value();
+        const std::int32_t posY = typed.roiY.value();
+        const std::int32_t sizeY = typed.roiHeight.value();
+        state_.roiFrame = toBitmapCoordinates(roiFromFields(posX, sizeX, posY, sizeY),
+                                              layout.view.left, layout.view.top);
         showRoiFrame();
     }
-    viewLeft = layout.view.left;
-    viewRight = layout.view.right;
-    viewTop = layout.view.top;
-    viewBottom = layout.view.bottom;
+    state_.view = layout.view;
     forgetStatisticsOfAnotherFrame();
 }
 
 void ViewerWindow::forgetStatisticsOfAnotherFrame() {
-    if (!statisticsBlock_) return;
-    if (toolGroup->itemIndex() == kToolRoi &&
-        roiBlock(roiFrame, viewLeft, viewTop) == *statisticsBlock_)
-        return;
+    if (!state_.statisticsBlock) return;
+    if (toolGroup->itemIndex() == kToolRoi && state_.roiBlock() == *state_.statisticsBlock) return;
     forgetStatistics();
 }
 
 void ViewerWindow::forgetStatistics() {
-    statisticsBlock_.reset();
+    state_.statisticsBlock.reset();
     meanField->clear();
     sdField->clear();
 }
 
 void ViewerWindow::showRoiFrame() {
     if (!hasImage()) return;
-    drawRoiFrame(bitmap_, roiFrame);
+    drawRoiFrame(bitmap_, state_.roiFrame);
     imageView->update();
 }
 
@@ -401,9 +417,9 @@ void ViewerWindow::displayClicked() {
 }
 
 void ViewerWindow::magnifyClicked() {
-    const long double magnified = floatIn(magnificationField) + 0.1L;
-    magnificationField->setText(q(FloatToStr(magnified)));
-    if (floatIn(magnificationField) == 1) {
+    const FloatEntry& magnification = state_.entries.magnification;
+    magnificationField->setText(q(FloatToStr(magnification.value() + 0.1L)));
+    if (magnification.value() == 1) {
         magnificationField->setText("1.0");
         shiftYField->setText("0");
         shiftXField->setText("0");
@@ -412,9 +428,10 @@ void ViewerWindow::magnifyClicked() {
 }
 
 void ViewerWindow::reduceClicked() {
-    if (floatIn(magnificationField) > 1)
-        magnificationField->setText(q(FloatToStr(floatIn(magnificationField) - 0.1L)));
-    if (floatIn(magnificationField) == 1) {
+    const FloatEntry& magnification = state_.entries.magnification;
+    if (magnification.value() > 1)
+        magnificationField->setText(q(FloatToStr(magnification.value() - 0.1L)));
+    if (magnification.value() == 1) {
         magnificationField->setText("1.0");
         shiftYField->setText("0");
         shiftXField->setText("0");
@@ -439,9 +456,9 @@ void ViewerWindow::exchangeRowsColumnsClicked() {
 }
 
 void ViewerWindow::applyLoadWindow() {
-    if (fileWindowBox->isChecked() && fileWindow_) {
-        levelField->setText(q(IntToStr(fileWindow_->level)));
-        widthField->setText(q(IntToStr(fileWindow_->width)));
+    if (fileWindowBox->isChecked() && state_.fileWindow) {
+        levelField->setText(q(IntToStr(state_.fileWindow->level)));
+        widthField->setText(q(IntToStr(state_.fileWindow->width)));
         drawImage();
         return;
     }
@@ -457,7 +474,7 @@ void ViewerWindow::autoWindowClicked() {
     const SampleValueRule rule = sampleRule();
     // Too small an image for a central region keeps the window as it is.
     if (const auto window =
-            computeAutoWindow(loadedBytes.data(), loadedBytes.size(), image, rule)) {
+            computeAutoWindow(state_.bytes.data(), state_.bytes.size(), image, rule)) {
         widthField->setText(q(IntToStr(window->width)));
         levelField->setText(q(IntToStr(window->level)));
     }
@@ -493,9 +510,9 @@ void ViewerWindow::fileListClicked() {
 
 StoredImageLayout ViewerWindow::storedImage() const {
     StoredImageLayout image;
-    image.header = intIn(headerField);
-    image.columns = loadedColumns;
-    image.rows = loadedRows;
+    image.header = state_.entries.header.value();
+    image.columns = state_.columns;
+    image.rows = state_.rows;
     image.format = sampleFormat();
     return image;
 }
@@ -504,37 +521,38 @@ SampleValueRule ViewerWindow::sampleRule() const {
     SampleValueRule rule;
     rule.format = sampleFormat();
     rule.swap = swapBox->isChecked();
-    rule.offset = intIn(offsetField);
+    rule.offset = state_.entries.offset.value();
     return rule;
 }
 
 RoiBlock ViewerWindow::checkedRoiBlock() const {
     if (!hasImage()) throw AppError("No image is loaded yet.");
-    const RoiBlock block = roiBlock(roiFrame, viewLeft, viewTop);
-    requireBlockInside(block, storedImage(), loadedBytes.size());
+    const RoiBlock block = state_.roiBlock();
+    requireBlockInside(block, storedImage(), state_.bytes.size());
     return block;
 }
 
 void ViewerWindow::imageMouseDown(Qt::MouseButton button, int x, int y) {
-    dragTopLeft = dragBottomRight = dragMove = false;
+    ViewerState::Drag& drag = state_.drag;
+    drag.topLeft = drag.bottomRight = drag.move = false;
     const int tool = toolGroup->itemIndex();
     if (tool == kToolRoi && button == Qt::LeftButton) {
-        dragButton = DragButtonKind::Left;
-        const bool moved = x != lastMouseX || y != lastMouseY;
-        const RoiGrip grip = roiGripAt(roiFrame, x, y, mouseScale(), moved);
-        dragTopLeft = grip == RoiGrip::TopLeft;
-        dragBottomRight = grip == RoiGrip::BottomRight;
-        dragMove = grip == RoiGrip::Move;
+        drag.button = DragButtonKind::Left;
+        const bool moved = x != drag.lastX || y != drag.lastY;
+        const RoiGrip grip = roiGripAt(state_.roiFrame, x, y, mouseScale(), moved);
+        drag.topLeft = grip == RoiGrip::TopLeft;
+        drag.bottomRight = grip == RoiGrip::BottomRight;
+        drag.move = grip == RoiGrip::Move;
     }
     if (tool == kToolMove && button == Qt::LeftButton) {
-        dragButton = DragButtonKind::Left;
-        lastMouseX = x;
-        lastMouseY = y;
+        drag.button = DragButtonKind::Left;
+        drag.lastX = x;
+        drag.lastY = y;
     }
     if (button == Qt::RightButton) {
-        dragButton = DragButtonKind::Right;
-        lastMouseX = x;
-        lastMouseY = y;
+        drag.button = DragButtonKind::Right;
+        drag.lastX = x;
+        drag.lastY = y;
     }
 }
 
@@ -543,68 +561,73 @@ double ViewerWindow::mouseScale() const {
 }
 
 void ViewerWindow::imageMouseMove(int x, int y) {
-    if (dragButton == DragButtonKind::None) return;
+    ViewerState::Drag& drag = state_.drag;
+    IntRect& frame = state_.roiFrame;
+    const ViewerEntries& typed = state_.entries;
+    if (drag.button == DragButtonKind::None) return;
     const double s = mouseScale();
     const int tool = toolGroup->itemIndex();
-    if (tool == kToolRoi && dragButton == DragButtonKind::Left) {
-        if (dragTopLeft || dragBottomRight) {
+    if (tool == kToolRoi && drag.button == DragButtonKind::Left) {
+        if (drag.topLeft || drag.bottomRight) {
             showRoiFrame();
             // The corner that stays is kept in display-bitmap coordinates, the ones the dragged
             // corner is given in, so the frame stays put whatever the view.
-            roiFrame = dragRoiCorner(
-                roiFrame, dragTopLeft ? RoiGrip::TopLeft : RoiGrip::BottomRight, x, y, s);
+            frame = dragRoiCorner(frame, drag.topLeft ? RoiGrip::TopLeft : RoiGrip::BottomRight, x,
+                                  y, s);
             showRoiFrame();
             // Size and centre both follow the frame, so the next rendering draws it here too.
-            const std::int64_t width = std::int64_t{roiFrame.right} - roiFrame.left + 1;
-            const std::int64_t height = std::int64_t{roiFrame.bottom} - roiFrame.top + 1;
+            const std::int64_t width = std::int64_t{frame.right} - frame.left + 1;
+            const std::int64_t height = std::int64_t{frame.bottom} - frame.top + 1;
             roiWidthField->setText(q(IntToStr(width)));
             roiHeightField->setText(q(IntToStr(height)));
-            roiXField->setText(q(IntToStr(std::int64_t{viewLeft} + roiFrame.left + width / 2)));
-            roiYField->setText(q(IntToStr(std::int64_t{viewTop} + roiFrame.top + height / 2)));
-        } else if (dragMove) {
+            roiXField->setText(
+                q(IntToStr(std::int64_t{state_.view.left} + frame.left + width / 2)));
+            roiYField->setText(q(IntToStr(std::int64_t{state_.view.top} + frame.top + height / 2)));
+        } else if (drag.move) {
             showRoiFrame();
-            roiFrame = moveRoiTo(roiFrame, x, y, s);
-            roiXField->setText(q(IntToStr(Trunc(x * s + viewLeft))));
-            roiYField->setText(q(IntToStr(Trunc(y * s + viewTop))));
+            frame = moveRoiTo(frame, x, y, s);
+            roiXField->setText(q(IntToStr(Trunc(x * s + state_.view.left))));
+            roiYField->setText(q(IntToStr(Trunc(y * s + state_.view.top))));
             showRoiFrame();
         }
         forgetStatisticsOfAnotherFrame();
     }
-    if (tool == kToolMove && dragButton == DragButtonKind::Left) {
+    if (tool == kToolMove && drag.button == DragButtonKind::Left) {
         const PanShift pan =
-            panShift(intIn(shiftXField), intIn(shiftYField), lastMouseX, lastMouseY, x, y, s,
-                     {viewLeft, viewTop, viewRight, viewBottom}, loadedColumns, loadedRows);
+            panShift(typed.shiftX.value(), typed.shiftY.value(), drag.lastX, drag.lastY, x, y, s,
+                     state_.view, state_.columns, state_.rows);
         if (pan.shiftX) shiftXField->setText(q(IntToStr(*pan.shiftX)));
         if (pan.shiftY) shiftYField->setText(q(IntToStr(*pan.shiftY)));
         drawImage();
-        lastMouseX = x;
-        lastMouseY = y;
+        drag.lastX = x;
+        drag.lastY = y;
     }
-    if (dragButton == DragButtonKind::Right) {
+    if (drag.button == DragButtonKind::Right) {
         static constexpr std::int32_t kSteps[] = {1, 3, 10, 30};
         const std::int32_t step = kSteps[std::clamp(dragStepGroup->itemIndex(), 0, 3)];
-        const WindowDrag w =
-            dragWindow(intIn(levelField), intIn(widthField), lastMouseX, lastMouseY, x, y, step);
+        const WindowDrag w = dragWindow(typed.level.value(), typed.width.value(), drag.lastX,
+                                        drag.lastY, x, y, step);
         widthField->setText(q(IntToStr(w.width)));
         levelField->setText(q(IntToStr(w.level)));
         drawImage();
-        lastMouseX = x;
-        lastMouseY = y;
+        drag.lastX = x;
+        drag.lastY = y;
     }
 }
 
 void ViewerWindow::imageMouseUp(Qt::MouseButton button, int, int) {
+    ViewerState::Drag& drag = state_.drag;
     const int tool = toolGroup->itemIndex();
     if (tool == kToolRoi && button == Qt::LeftButton) {
-        dragTopLeft = dragBottomRight = dragMove = false;
-        dragButton = DragButtonKind::None;
+        drag.topLeft = drag.bottomRight = drag.move = false;
+        drag.button = DragButtonKind::None;
         statisticsClicked();
     }
     if (tool == kToolMove && button == Qt::LeftButton) {
-        dragTopLeft = dragBottomRight = dragMove = false;
-        dragButton = DragButtonKind::None;
+        drag.topLeft = drag.bottomRight = drag.move = false;
+        drag.button = DragButtonKind::None;
     }
-    if (button == Qt::RightButton) dragButton = DragButtonKind::None;
+    if (button == Qt::RightButton) drag.button = DragButtonKind::None;
 }
 
 void ViewerWindow::toolClicked() {
@@ -651,11 +674,9 @@ void ViewerWindow::roiSize2048Clicked() {
 }
 
 void ViewerWindow::roiSizeMenuChanged() {
-    const std::int32_t posX = intIn(roiXField);
-    const std::int32_t posY = intIn(roiYField);
-    const std::int32_t sizeX = intIn(roiWidthField);
-    const std::int32_t sizeY = intIn(roiHeightField);
-    roiFrame = roiFromFields(posX, sizeX, posY, sizeY);
+    const ViewerEntries& typed = state_.entries;
+    state_.roiFrame = roiFromFields(typed.roiX.value(), typed.roiWidth.value(), typed.roiY.value(),
+                                    typed.roiHeight.value());
     drawImage();
 }
 
@@ -663,12 +684,12 @@ void ViewerWindow::statisticsClicked() {
     if (toolGroup->itemIndex() != kToolRoi) return;
     const RoiBlock block = checkedRoiBlock();
     const RoiStatistics stats =
-        computeRoiStatistics(loadedBytes.data(), storedImage(), block, sampleRule());
+        computeRoiStatistics(state_.bytes.data(), storedImage(), block, sampleRule());
     const RoiStatisticsText shown =
         roiStatisticsText(stats, StatisticsDigits::Shown, systemNumberSeparators());
     meanField->setText(q(shown.mean));
     sdField->setText(q(shown.sd));
-    statisticsBlock_ = block;
+    state_.statisticsBlock = block;
 }
 
 }  // namespace ctiq

@@ -15,6 +15,7 @@
 #include "viewer/image_transform.h"
 #include "viewer/render.h"
 #include "viewer/roi_hand_off.h"
+#include "viewer/viewer_state.h"
 
 class QCheckBox;
 class QMenu;
@@ -32,37 +33,34 @@ class QTableWidget;
 
 namespace ctiq {
 
-// What the viewer holds: nothing yet, a loaded image; FromFileField makes the next load take its
-// path from the file-name field instead of the dialog (a wheel step).
-enum class LoadStatus : std::int32_t { Empty = 0, Loaded = 1, FromFileField = 2 };
-
-// The mouse button that a drag in the image started with.
-enum class DragButtonKind { None, Left, Right };
-
 class GrowingPlaces;
 class ImageView;
 class RadioGroup;
 
 // The viewer window "Viewer": loads one image file, shows it through window and level, lists its
-// DICOM header. Its fields hold the image parameters as text; every handler reads them when it
-// runs. Controls and globals keep the names users and documentation know them by.
+// DICOM header. What it holds lives in one ViewerState; its fields show the state's entries and
+// write every edit into them, and handlers read the typed values.
 class ViewerWindow : public QWidget, public ViewerLink {
     Q_OBJECT
   public:
     explicit ViewerWindow(QWidget* parent = nullptr);
     ~ViewerWindow() override;
 
-    // What the analysis windows read of the viewer.
-    QString fieldText(ViewerField field) const override;
+    // What the analysis windows take of the viewer.
     ViewerImage analysisImage() const override;
+    std::string imageFileName() const override;
+    std::int32_t imageColumns() const override { return state_.columns; }
     void showViewer() override;
-    std::int32_t imageColumns() const { return loadedColumns; }
+    const ViewerState& state() const { return state_; }
 
     // Loads a file given from outside (the command line, a file manager) in the mode that fits
     // it, as "⇒" loads a typed path; a failure shows the load's message and leaves the viewer
     // ready for the next load.
     void openFromOutside(const std::string& path);
-    // Loads `path` as "⇒" loads the path in the file-name field, in the selected mode.
+    // The same, its errors thrown to the caller.
+    void openInFittingMode(const std::string& path);
+    // Loads `path` as "⇒" loads a chosen file, in the selected mode, without the dialog (a
+    // typed path, a wheel notch, a dropped file).
     void loadTypedPath(const std::string& path);
 
     // Handlers (a user's click reaches them through the guarded boundary; code calls them
@@ -201,18 +199,6 @@ class ViewerWindow : public QWidget, public ViewerLink {
     QAction* roiSize1024Action;
     QAction* roiSize2048Action;
 
-    // Globals of the viewer.
-    ImageBytes loadedBytes;
-    std::string loadedFileName;
-    LoadStatus loadState = LoadStatus::Empty;
-    std::int32_t loadedColumns = 0;
-    std::int32_t loadedRows = 0;
-    IntRect roiFrame;  // the ROI frame in display-bitmap coordinates
-    std::int32_t viewLeft = 0, viewRight = 0, viewTop = 0, viewBottom = 0;
-    bool dragTopLeft = false, dragBottomRight = false, dragMove = false;
-    DragButtonKind dragButton = DragButtonKind::None;
-    std::int32_t lastMouseX = 0, lastMouseY = 0;
-
     // The picture of imageView.
     const DisplayBitmap& displayBitmap() const { return bitmap_; }
 
@@ -224,6 +210,16 @@ class ViewerWindow : public QWidget, public ViewerLink {
     void dropEvent(QDropEvent*) override;
 
   private:
+    ViewerState state_;
+    // Each typed field writes into its entry of the state.
+    void bindEntries();
+    // The load of a chosen file; nothing changes until the file has been read and its size is
+    // known.
+    void loadFile(const std::string& chosen);
+    // The size prompts of a file that states none; false when the user cancels either.
+    bool askSize(const LoadPlan& plan, LoadFields& fields);
+    // The loaded image drawn with a fresh ROI and window, and its folder listed.
+    void showLoadedImage();
     void setDefaults();
     // A file's own header length and offset for that file, else what the user typed last.
     void keepOrRestoreTypedFields(LoadFields& fields);
@@ -239,11 +235,10 @@ class ViewerWindow : public QWidget, public ViewerLink {
     // or changes size, when the ROI fields are typed in, and when another image comes.
     void forgetStatisticsOfAnotherFrame();
     void forgetStatistics();
-    std::optional<RoiBlock> statisticsBlock_;  // the block Average and SD were measured on
     void drawImage();
     void showRoiFrame();
 
-    bool hasImage() const { return loadState != LoadStatus::Empty; }
+    bool hasImage() const { return state_.imageShown; }
     void buildControls();
     // Its parts, in the order of creation (tab order, stacking).
     void buildFileRow();
@@ -259,9 +254,9 @@ class ViewerWindow : public QWidget, public ViewerLink {
     void connectHandlers();
     LoadMode loadMode() const;
     SampleFormat sampleFormat() const;
-    // The stored image as the fields and the last rendering describe it (reads headerField).
+    // The stored image as the header entry and the last rendering describe it.
     StoredImageLayout storedImage() const;
-    // The value rule of the measurements (reads offsetField).
+    // The value rule of the measurements (the offset entry, the swap box, the mode).
     SampleValueRule sampleRule() const;
     // The ROI block, checked to lie inside the loaded image.
     RoiBlock checkedRoiBlock() const;
@@ -288,12 +283,6 @@ class ViewerWindow : public QWidget, public ViewerLink {
     std::vector<std::string> rebuildFileList();
 
     DisplayBitmap bitmap_;
-    // The rows of the header table as read, for its export.
-    std::vector<HeaderRow> headerRows_;
-    // The window the loaded DICOM file states, for "File W/L".
-    std::optional<GreyWindow> fileWindow_;
-    // The frame of the current file that is loaded (0-based); a new file starts at its first.
-    std::uint32_t frame_ = 0;
     // A field a file may fill for itself (header length, offset) and the user types for others.
     struct FileOrTypedField {
         std::string typed = "0";  // what the user typed last

@@ -22,7 +22,6 @@
 #include "common/safe_file.h"
 #include "common/ui/dialogs.h"
 #include "common/ui/event_hook.h"
-#include "common/ui/field_value.h"
 #include "common/ui/guarded.h"
 #include "common/ui/radio_group.h"
 #include "common/ui/text.h"
@@ -40,14 +39,14 @@ using namespace viewer_ui;
 
 void ViewerWindow::flipVerticalClicked() {
     if (!hasImage()) return;
-    flipVertical(loadedBytes.data(), loadedBytes.size(), storedImage());
+    flipVertical(state_.bytes.data(), state_.bytes.size(), storedImage());
     forgetStatistics();  // other samples lie under the frame now
     drawImage();
 }
 
 void ViewerWindow::flipHorizontalClicked() {
     if (!hasImage()) return;
-    flipHorizontal(loadedBytes.data(), loadedBytes.size(), storedImage());
+    flipHorizontal(state_.bytes.data(), state_.bytes.size(), storedImage());
     forgetStatistics();
     drawImage();
 }
@@ -55,9 +54,8 @@ void ViewerWindow::flipHorizontalClicked() {
 void ViewerWindow::rotate(Turn turn) {
     if (!hasImage()) return;
     const StoredImageLayout image = storedImage();
-    const IntRect square =
-        rotationSquare({viewLeft, viewTop, viewRight, viewBottom}, image, loadedBytes.size());
-    rotateSquare(loadedBytes.data(), image, square, turn);
+    const IntRect square = rotationSquare(state_.view, image, state_.bytes.size());
+    rotateSquare(state_.bytes.data(), image, square, turn);
     forgetStatistics();
     drawImage();
 }
@@ -75,10 +73,11 @@ void ViewerWindow::trimClicked() {
     const RoiBlock block = checkedRoiBlock();
     const std::string chosen = dialogs().openFile(this).toStdString();
     if (chosen.empty()) return;
-    intIn(offsetField);  // the samples are copied unchanged, but the offset must be a number
+    state_.entries.offset.value();  // the samples are copied unchanged, but it must be a number
     const std::vector<std::uint8_t> samples =
-        trimmedSamples(loadedBytes.data(), storedImage(), block);
-    const std::string path = trimmedFileName(chosen, block.nc, block.nr, text(spacingField));
+        trimmedSamples(state_.bytes.data(), storedImage(), block);
+    const std::string path =
+        trimmedFileName(chosen, block.nc, block.nr, state_.entries.spacing.text());
     saveFileSafely(path, samples);
     dialogs().showInformation(
         this, QCoreApplication::translate("ctiq", "トリミングした画像を保存しました。"));
@@ -163,38 +162,34 @@ void ViewerWindow::installWheelStepping() {
 
 void ViewerWindow::loadTypedPath(const std::string& path) {
     fileNameField->setText(q(path));
-    const LoadStatus before = loadState;
-    loadState = LoadStatus::FromFileField;
-    try {
-        loadClicked();
-    } catch (...) {
-        if (loadState == LoadStatus::FromFileField) loadState = before;  // the next "⇒" asks
-        throw;
-    }
-    if (loadState == LoadStatus::FromFileField) loadState = before;
+    loadFile(path);
 }
 
 void ViewerWindow::openFromOutside(const std::string& path) {
-    guarded(this, [&] {
-        // A folder or a missing file keeps the mode: its load only says why it cannot be opened.
-        std::error_code ec;
-        if (std::filesystem::is_regular_file(pathFromUtf8(path), ec))
-            modeGroup->setItemIndex(modeForFile(path) == LoadMode::Dicom ? kModeDicom
-                                                                         : kModeWord16);
-        loadTypedPath(path);
-    });
+    guarded(this, [&] { openInFittingMode(path); });
+}
+
+void ViewerWindow::openInFittingMode(const std::string& path) {
+    // A folder or a missing file keeps the mode: its load only says why it cannot be opened.
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(pathFromUtf8(path), ec))
+        modeGroup->setItemIndex(modeForFile(path) == LoadMode::Dicom ? kModeDicom : kModeWord16);
+    loadTypedPath(path);
 }
 
 void ViewerWindow::wheelTurned(int wheelDelta, bool& handled) {
     if (headerTableEnlarged_) return;  // the enlarged table scrolls instead
-    const std::int32_t position = intIn(folderPositionField);
+    const IntEntry& listPosition = state_.entries.folderPosition;
+    const std::int32_t position = listPosition.value();
     if (position < 0 || position >= folderList->count())
         throw AppError(messages::listIndexOutOfRange(position));
-    fileNameField->setText(folderList->item(position)->data(Qt::UserRole).toString());
-    loadState = LoadStatus::FromFileField;
-    loadClicked();
-    loadState = LoadStatus::Loaded;
-    const std::int32_t next = intIn(folderPositionField);
+    try {
+        loadTypedPath(folderList->item(position)->data(Qt::UserRole).toString().toStdString());
+    } catch (...) {
+        state_.retryTypedPath = true;
+        throw;
+    }
+    const std::int32_t next = listPosition.value();
     if (wheelDelta > 0) {
         if (next < folderList->count() - 1) folderPositionField->setText(q(IntToStr(next + 1)));
     } else if (next > 0) {
@@ -207,9 +202,9 @@ void ViewerWindow::stepThroughFolder(int step) {
     // From the file on screen, in the list's order; the wheel keeps its own position field.
     int current = -1;
     for (int i = 0; i < folderList->count() && current < 0; ++i)
-        if (folderList->item(i)->data(Qt::UserRole).toString().toStdString() == loadedFileName)
+        if (folderList->item(i)->data(Qt::UserRole).toString().toStdString() == state_.fileName)
             current = i;
-    if (current < 0) current = static_cast<int>(intIn(folderPositionField)) - step;  // not listed
+    if (current < 0) current = state_.entries.folderPosition.value() - step;  // not listed
     const int target = current + step;
     if (target < 0 || target >= folderList->count()) {
         // At either end nothing loads; a note at the list says why the key did nothing.
@@ -230,15 +225,16 @@ void ViewerWindow::headerTableDoubleClicked() {
 }
 
 void ViewerWindow::headerToClipboardClicked() {
-    const QString exported = q(headerTableText(kHeaderTableTitles, headerRows_));
+    const QString exported = q(headerTableText(kHeaderTableTitles, state_.headerRows));
     copiedHeaderMemo->setPlainText(exported);
     QGuiApplication::clipboard()->setText(exported);
 }
 
 void ViewerWindow::toMtfClicked() {
-    const RoiBlock block = checkedRoiBlock();  // reads headerField before the table is touched
-    emit roiHandedToMtf({loadedBytes.data(), loadedBytes.size(), storedImage(), block, roiFrame,
-                         sampleRule(), spacingField->text(), fieldText(ViewerField::FileName)});
+    const RoiBlock block = checkedRoiBlock();  // reads the header entry before the table is touched
+    emit roiHandedToMtf({state_.bytes.data(), state_.bytes.size(), storedImage(), block,
+                         state_.roiFrame, sampleRule(), q(state_.entries.spacing.text()),
+                         q(state_.fileName)});
 }
 
 void ViewerWindow::copyPictureClicked() {

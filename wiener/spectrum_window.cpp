@@ -230,23 +230,22 @@ QString SpectrumWindow::listCell(int column, int row) const {
 }
 
 std::string SpectrumWindow::viewerFileName() const {
-    return viewer_ ? viewer_->fieldText(ViewerField::FileName).toStdString() : std::string();
+    return viewer_ ? viewer_->imageFileName() : std::string();
 }
 
-void SpectrumWindow::takeImageGeometry() {
-    if (!viewer_) return;
-    spacingField->setText(viewer_->fieldText(ViewerField::PixelSpacing));
-    imageColumnsField->setText(viewer_->fieldText(ViewerField::ImgSizeX));
-    imageRowsField->setText(viewer_->fieldText(ViewerField::ImgSizeY));
-    roiWidthField->setText(viewer_->fieldText(ViewerField::ROISizeX));
-    roiHeightField->setText(viewer_->fieldText(ViewerField::ROISizeY));
+void SpectrumWindow::takeImageGeometry(const ViewerImage& viewed) {
+    spacingField->setText(q(viewed.spacingText));
+    imageColumnsField->setText(q(IntToStr(viewed.columns)));
+    imageRowsField->setText(q(IntToStr(viewed.rows)));
+    roiWidthField->setText(q(IntToStr(viewed.roiWidth)));
+    roiHeightField->setText(q(IntToStr(viewed.roiHeight)));
 }
 
 void SpectrumWindow::loadClicked() {
     if (!viewer_) return;
-    takeImageGeometry();
-    const SpectrumDefaults d =
-        spectrumDefaults(StrToInt(viewer_->fieldText(ViewerField::ROISizeX).toStdString()));
+    const ViewerImage viewed = viewer_->analysisImage();
+    takeImageGeometry(viewed);
+    const SpectrumDefaults d = spectrumDefaults(viewed.roiWidth);
     segmentXField->setText(q(IntToStr(d.segmentX)));
     segmentYField->setText(q(IntToStr(d.segmentY)));
     shiftXField->setText(q(IntToStr(d.shiftX)));
@@ -272,19 +271,13 @@ void SpectrumWindow::clearClicked() {
 
 // "Cal" never computes an image with another image's pixel spacing: after "toWS" the window keeps
 // the spacing it took, and the viewer may have loaded an image of another spacing since.
-void SpectrumWindow::requireSameSpacing(const std::string& viewerSpacing, double spacing) const {
-    if (viewerSpacing.empty()) return;  // the viewer says nothing: the window's field stands
-    double shown;
-    try {
-        shown = static_cast<double>(StrToFloat(viewerSpacing));
-    } catch (const AppError&) {
-        return;
-    }
-    if (shown == spacing) return;
+void SpectrumWindow::requireSameSpacing(const ViewerImage& viewed, double spacing) const {
+    // Where the viewer holds no number the window's field stands.
+    if (!viewed.spacing || static_cast<double>(*viewed.spacing) == spacing) return;
     throw AppError(
         "The image in the viewer has a pixel spacing of %1 mm, this window %2 mm (taken "
         "by toWS from another image): press toWS to take the new image's geometry.",
-        {viewerSpacing, text(spacingField)});
+        {viewed.spacingText, text(spacingField)});
 }
 
 void SpectrumWindow::calculateClicked() {
@@ -305,7 +298,7 @@ void SpectrumWindow::calculateClicked() {
     p.lineTrend = lineTrendBox->isChecked();
     if (p.lineTrend) p.lineDegree = intIn(lineTrendDegreeField);
     p.pixelSpacing = static_cast<double>(floatIn(spacingField));
-    requireSameSpacing(viewed.spacingText.toStdString(), p.pixelSpacing);
+    requireSameSpacing(viewed, p.pixelSpacing);
     p.segmentTrend = segmentTrendBox->isChecked();
     if (p.segmentTrend) p.segmentDegree = intIn(segmentTrendDegreeField);
 
@@ -325,7 +318,7 @@ void SpectrumWindow::calculateClicked() {
 
     // All or nothing: a run that stops leaves the charts, list and counters as they were.
     const SpectrumResult result = computeWienerSpectrum(image, p);
-    session_.newest = SpectrumSession::Run{result, viewed.fileName.toStdString()};
+    session_.newest = SpectrumSession::Run{result, viewed.fileName};
     for (const std::vector<double>& profile : result.profiles) drawProfile(profile);
     segmentCountField->setText(q(IntToStr(result.segments)));
     // The figures with the flags that qualify them; the flags' texts in the tooltip.
@@ -447,7 +440,7 @@ void SpectrumWindow::takeHandOff(bool keepListedRun) {
     // The image's own geometry always comes along, or "Cal" would read another image with the
     // old one.
     if (keepListedRun && !listCell(1, 1).isEmpty()) {
-        takeImageGeometry();
+        if (viewer_) takeImageGeometry(viewer_->analysisImage());
         return;
     }
     loadClicked();

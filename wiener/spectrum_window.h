@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "common/ui/viewer_link.h"
 #include "wiener/spectrum.h"
 #include "wiener/spectrum_session.h"
 
@@ -41,7 +42,7 @@ class SpectrumWindow : public QWidget {
     const SpectrumSession& session() const { return session_; }
 
     // The viewer's pixel spacing, image size and ROI size, as "Load" copies them.
-    void takeImageGeometry();
+    void takeImageGeometry(const ViewerImage& viewed);
     // "toWS" from the viewer: with `keepListedRun` ("LockPara") and a listed run, the image's
     // geometry alone (the run's fields stay); otherwise everything, as "Load" takes it.
     void takeHandOff(bool keepListedRun);
@@ -50,7 +51,7 @@ class SpectrumWindow : public QWidget {
     void loadClicked();
     void clearClicked();
     void calculateClicked();
-    void requireSameSpacing(const std::string& viewerSpacing, double spacing) const;
+    void requireSameSpacing(const ViewerImage& viewed, double spacing) const;
     void resultClicked();
     void acfToClipboardClicked();
     void smoothClicked();

@@ -1,26 +1,15 @@
 #pragma once
 
 #include <QPoint>
-#include <QString>
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace ctiq {
 
-// The viewer's fields that the analysis windows show as the viewer shows them.
-enum class ViewerField {
-    FileName,
-    ImgSizeX,
-    ImgSizeY,
-    PixelSpacing,
-    ROISizeX,
-    ROISizeY,
-    Header,
-    Offst
-};
-
-// The image on screen and its ROI as a computation takes them, typed: the viewer reads its own
-// fields once (with their messages where one holds no number), the analysis window none.
+// The image on screen and its ROI as a computation takes them, typed: the viewer's entries, each
+// parsed once, and the image the last rendering read.
 struct ViewerImage {
     const std::vector<std::uint8_t>* bytes = nullptr;  // the whole file, which the viewer keeps
     std::int32_t header = 0;                           // bytes before the first sample
@@ -29,17 +18,22 @@ struct ViewerImage {
     bool swap = false;                   // the two bytes of a sample exchanged
     std::int32_t offset = 0;             // added to every sample
     QPoint roiCorner;                    // the image column and row of the ROI's top-left sample
-    std::int32_t roiWidth = 0, roiHeight = 0;  // the ROI's size in the fields
-    QString spacingText;  // the pixel spacing as its field holds it (may be empty)
-    QString fileName;     // the image on screen
+    std::int32_t roiWidth = 0, roiHeight = 0;  // the ROI's size as typed or dragged
+    std::optional<long double> spacing;        // mm; none where the viewer holds no number
+    std::string spacingText;  // the spacing as the viewer shows it, which a window's field takes
+    std::string fileName;     // the image on screen
 };
 
 // What the analysis windows take from the viewer at the moment they run, and the way back to it.
 class ViewerLink {
   public:
     virtual ~ViewerLink() = default;
-    virtual QString fieldText(ViewerField field) const = 0;
+    // Throws the field's message where an entry the computation needs holds no number.
     virtual ViewerImage analysisImage() const = 0;
+    // The file of the image on screen (empty before the first load), which results are named by.
+    virtual std::string imageFileName() const = 0;
+    // The loaded image's columns (0 without an image).
+    virtual std::int32_t imageColumns() const = 0;
     virtual void showViewer() = 0;
 };
 

@@ -88,7 +88,7 @@ TEST_F(MtfWindowScenario, StartsWithItsStoredLayout) {
 TEST_F(MtfWindowScenario, HandOffLaysOutTheRoiTable) {
     load("c 512 512 0p468.raw", coordinateImage());
     setRoi(132, 232, 64, 64);  // frame columns 100..163, rows 200..263
-    ASSERT_EQ(viewer.roiFrame, (IntRect{100, 200, 163, 263}));
+    ASSERT_EQ(viewer.state().roiFrame, (IntRect{100, 200, 163, 263}));
     handOff();
     ASSERT_TRUE(errors().empty()) << errors()[0];
     EXPECT_EQ(form.pixelTable().colCount(), 65);
@@ -473,19 +473,20 @@ namespace {
 
 // "⇒" empties the viewer's size field before its dialog: activating the MTF window then fails,
 // and the return from that message box must not fail again and again.
-TEST_F(MtfWindowScenario, AFailedActivationDoesNotComeBackFromItsOwnMessageBox) {
+// The window shows the columns of the image the viewer has loaded, typed: a viewer field being
+// edited (here emptied) is no image's size and stops nothing.
+TEST_F(MtfWindowScenario, ActivationShowsTheLoadedImagesColumns) {
+    load("point 256 256 0p5.raw",
+         test::readBytes(test::testData("phantoms/point 256 256 0p5.raw")));
     viewer.columnsField->clear();
+    QEvent activated(QEvent::ActivationChange);
     form.show();
     form.activateWindow();
     QApplication::processEvents();
     if (!form.isActiveWindow()) GTEST_SKIP() << "this platform does not activate windows";
-    ASSERT_EQ(errors().size(), 1u);
-    EXPECT_EQ(errors()[0], "Colum: '' は整数ではありません");
-    QEvent returned(QEvent::ActivationChange);  // the message box closes: activated again
-    QApplication::sendEvent(&form, &returned);
-    EXPECT_EQ(errors().size(), 1u);
-    QApplication::sendEvent(&form, &returned);  // a later activation runs again
-    EXPECT_EQ(errors().size(), 2u);
+    QApplication::sendEvent(&form, &activated);
+    EXPECT_TRUE(errors().empty());
+    EXPECT_EQ(form.imageColumnsField->text().toStdString(), "256");
 }
 
 }  // namespace

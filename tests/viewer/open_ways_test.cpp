@@ -77,11 +77,11 @@ TEST_F(OpenWays, ReturnLoadsTheTypedPath) {
     form.fileNameField->setText(QString::fromStdString(folder.file("c 2 2 1.raw")));
     key(form.fileNameField, Qt::Key_Return);
     EXPECT_EQ(shown(), "c");
-    EXPECT_EQ(form.loadedBytes, std::vector<std::uint8_t>(8, 1));
+    EXPECT_EQ(form.state().bytes, std::vector<std::uint8_t>(8, 1));
     form.fileNameField->setText(QString::fromStdString(folder.file("none 2 2 1.raw")));
     key(form.fileNameField, Qt::Key_Return);
     ASSERT_EQ(errors().size(), 1u);
-    EXPECT_EQ(form.loadState, LoadStatus::Loaded);
+    EXPECT_TRUE(form.state().imageShown);
     dialogs->openFileAnswers.push_back("");  // "⇒" asks again; cancelled
     form.loadButton->click();
     EXPECT_EQ(dialogs->openFileRequests, 2);

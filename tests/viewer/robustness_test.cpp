@@ -59,7 +59,7 @@ TEST_P(DicomCorpus, LoadsOrExplains) {
     } else {
         EXPECT_NE(lastError().find(c.messagePart), std::string::npos) << lastError();
     }
-    EXPECT_EQ(viewer.loadState, c.loads ? LoadStatus::Loaded : LoadStatus::Empty);
+    EXPECT_EQ(viewer.state().imageShown, c.loads);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -93,7 +93,7 @@ TEST_F(Robustness, CompressedDicomListsItsHeaderAndSaysWhyItIsNotShown) {
         << lastError();
     EXPECT_EQ(viewer.columnsField->text(), "8");
     EXPECT_GT(viewer.headerTable->rowCount(), 3);
-    EXPECT_EQ(viewer.loadState, LoadStatus::Empty);
+    EXPECT_FALSE(viewer.state().imageShown);
 }
 
 TEST_F(Robustness, EmptyAndOneByteFiles) {
@@ -105,14 +105,14 @@ TEST_F(Robustness, EmptyAndOneByteFiles) {
     ASSERT_GE(dialogs->inputRequests.size(), 2u);
     EXPECT_EQ(dialogs->inputRequests[dialogs->inputRequests.size() - 2].defaultText.toStdString(),
               "0 0");
-    EXPECT_EQ(viewer.loadState, LoadStatus::Loaded);
+    EXPECT_TRUE(viewer.state().imageShown);
     test::writeBytes(folder.file("one.raw"), {7});
     dialogs->inputAnswers = {QString("1"), QString("1")};
     load(folder.file("one.raw"), 1);
     EXPECT_NE(lastError().find("more image than the file holds"), std::string::npos) << lastError();
     dialogs->inputAnswers = {QString("1"), QString("1")};
     load(folder.file("one.raw"), 0);
-    EXPECT_EQ(viewer.loadedColumns, 1);
+    EXPECT_EQ(viewer.state().columns, 1);
 }
 
 TEST_F(Robustness, FarTooLargeFileIsRefusedBeforeItIsRead) {
@@ -123,7 +123,7 @@ TEST_F(Robustness, FarTooLargeFileIsRefusedBeforeItIsRead) {
     if (ec) GTEST_SKIP() << "this file system cannot hold a 2 GiB sparse file";
     load(path, 1);
     EXPECT_NE(lastError().find("more than an image file can"), std::string::npos) << lastError();
-    EXPECT_TRUE(viewer.loadedBytes.empty());
+    EXPECT_TRUE(viewer.state().bytes.empty());
 }
 
 TEST_F(Robustness, FolderChosenAsAFile) {
@@ -131,7 +131,7 @@ TEST_F(Robustness, FolderChosenAsAFile) {
     fs::create_directory(path);
     load(path, 1);
     EXPECT_EQ(lastError(), "ファイル " + path + " は開けません (フォルダです)");
-    EXPECT_EQ(viewer.loadState, LoadStatus::Empty);
+    EXPECT_FALSE(viewer.state().imageShown);
 }
 
 TEST_F(Robustness, BlanksDotsInFoldersAndNonAsciiNames) {
@@ -141,8 +141,8 @@ TEST_F(Robustness, BlanksDotsInFoldersAndNonAsciiNames) {
     test::writeBytes(path, test::wordsLE({1, 2, 3, 4, 5, 6, 7, 8}));
     load(path, 1);
     EXPECT_TRUE(dialogs->errors.empty()) << lastError();
-    EXPECT_EQ(viewer.loadedColumns, 4);
-    EXPECT_EQ(viewer.loadedRows, 2);
+    EXPECT_EQ(viewer.state().columns, 4);
+    EXPECT_EQ(viewer.state().rows, 2);
     EXPECT_EQ(viewer.spacingField->text(), "0.5");
     EXPECT_EQ(viewer.folderPositionField->text(), "0");
 }

@@ -78,7 +78,7 @@ std::pair<std::string, std::string> directStatistics(const std::vector<std::uint
 
 TEST_F(ViewerTools, PressesArmTheDragByWhereTheyLand) {
     loadPattern();
-    ASSERT_EQ(form.roiFrame, (IntRect{128, 128, 383, 383}));
+    ASSERT_EQ(form.state().roiFrame, (IntRect{128, 128, 383, 383}));
     struct Press {
         int x, y;
         bool topLeft, bottomRight, move;
@@ -89,18 +89,18 @@ TEST_F(ViewerTools, PressesArmTheDragByWhereTheyLand) {
           Press{100, 100, true, false, false}, Press{400, 400, false, true, false},
           Press{200, 200, false, false, true}}) {
         press(Qt::LeftButton, p.x, p.y);
-        EXPECT_EQ(form.dragTopLeft, p.topLeft) << p.x << "," << p.y;
-        EXPECT_EQ(form.dragBottomRight, p.bottomRight) << p.x << "," << p.y;
-        EXPECT_EQ(form.dragMove, p.move) << p.x << "," << p.y;
-        EXPECT_EQ(form.dragButton, DragButtonKind::Left);
+        EXPECT_EQ(form.state().drag.topLeft, p.topLeft) << p.x << "," << p.y;
+        EXPECT_EQ(form.state().drag.bottomRight, p.bottomRight) << p.x << "," << p.y;
+        EXPECT_EQ(form.state().drag.move, p.move) << p.x << "," << p.y;
+        EXPECT_EQ(form.state().drag.button, DragButtonKind::Left);
         release(Qt::LeftButton, p.x, p.y);
-        EXPECT_EQ(form.dragButton, DragButtonKind::None);
+        EXPECT_EQ(form.state().drag.button, DragButtonKind::None);
     }
     // A press inside at exactly the last recorded position arms no move.
     press(Qt::RightButton, 250, 250);
     release(Qt::RightButton, 250, 250);
     press(Qt::LeftButton, 250, 250);
-    EXPECT_FALSE(form.dragMove);
+    EXPECT_FALSE(form.state().drag.move);
     release(Qt::LeftButton, 250, 250);
     EXPECT_TRUE(errors().empty()) << errors()[0];
 }
@@ -109,7 +109,7 @@ TEST_F(ViewerTools, CornerDragSizesTheRoiAndTheReleaseShowsItsStatistics) {
     const auto words = loadPattern();
     press(Qt::LeftButton, 100, 100);
     moveTo(Qt::LeftButton, 120, 130);
-    EXPECT_EQ(form.roiFrame, (IntRect{120, 130, 383, 383}));
+    EXPECT_EQ(form.state().roiFrame, (IntRect{120, 130, 383, 383}));
     EXPECT_EQ(field(form.roiWidthField), "264");
     EXPECT_EQ(field(form.roiHeightField), "254");
     // The fields describe the dragged frame: its centre is where it now stands.
@@ -121,7 +121,7 @@ TEST_F(ViewerTools, CornerDragSizesTheRoiAndTheReleaseShowsItsStatistics) {
     EXPECT_EQ(field(form.sdField), expected.second);
     // The next rendering keeps the frame where it was dragged, and Stat measures the same block.
     form.displayButton->click();
-    EXPECT_EQ(form.roiFrame, (IntRect{120, 130, 383, 383}));
+    EXPECT_EQ(form.state().roiFrame, (IntRect{120, 130, 383, 383}));
     form.statisticsButton->click();
     EXPECT_EQ(field(form.meanField), expected.first);
 }
@@ -144,7 +144,7 @@ TEST_F(ViewerTools, MovingTheRoiCentresItOnTheMouse) {
     setRoi(256, 256, 64, 64);
     press(Qt::LeftButton, 250, 250);
     moveTo(Qt::LeftButton, 100, 100);
-    EXPECT_EQ(form.roiFrame, (IntRect{68, 68, 131, 131}));
+    EXPECT_EQ(form.state().roiFrame, (IntRect{68, 68, 131, 131}));
     EXPECT_EQ(field(form.roiXField), "100");
     EXPECT_EQ(field(form.roiYField), "100");
     EXPECT_EQ(field(form.roiWidthField), "64");
@@ -167,8 +167,8 @@ TEST_F(ViewerTools, MoveToolPansOnlyWhereTheViewHasRoom) {
     moveTo(Qt::LeftButton, 210, 190);
     EXPECT_EQ(field(form.shiftXField), "5");
     EXPECT_EQ(field(form.shiftYField), "5");
-    EXPECT_EQ(form.viewLeft, 128 - 10);
-    EXPECT_EQ(form.viewTop, 128 + 10);
+    EXPECT_EQ(form.state().view.left, 128 - 10);
+    EXPECT_EQ(form.state().view.top, 128 + 10);
     release(Qt::LeftButton, 210, 190);
 }
 
@@ -187,7 +187,7 @@ TEST_F(ViewerTools, RightDragWindowsInRangeStepsWithAnyTool) {
     moveTo(Qt::RightButton, 196, 1200);
     EXPECT_EQ(field(form.levelField), "-29500");
     release(Qt::RightButton, 196, 1200);
-    EXPECT_EQ(form.dragButton, DragButtonKind::None);
+    EXPECT_EQ(form.state().drag.button, DragButtonKind::None);
 }
 
 TEST_F(ViewerTools, HomeResetsTheViewAndKeepsItsTool) {
@@ -200,11 +200,11 @@ TEST_F(ViewerTools, HomeResetsTheViewAndKeepsItsTool) {
     EXPECT_EQ(field(form.shiftXField), "0");
     EXPECT_EQ(field(form.shiftYField), "0");
     EXPECT_EQ(form.toolGroup->itemIndex(), 3);
-    const IntRect frame = form.roiFrame;
+    const IntRect frame = form.state().roiFrame;
     press(Qt::LeftButton, 200, 200);
     moveTo(Qt::LeftButton, 300, 300);
     release(Qt::LeftButton, 300, 300);
-    EXPECT_EQ(form.roiFrame, frame);
+    EXPECT_EQ(form.state().roiFrame, frame);
     EXPECT_EQ(field(form.shiftXField), "0");
 }
 
@@ -215,9 +215,9 @@ TEST_F(ViewerTools, SizeMenuSwitchesToTheRoiToolAndDrawsASquare) {
     EXPECT_EQ(form.toolGroup->itemIndex(), 0);
     EXPECT_EQ(field(form.roiWidthField), "256");
     EXPECT_EQ(field(form.roiHeightField), "256");
-    EXPECT_EQ(form.roiFrame, (IntRect{128, 128, 383, 383}));
+    EXPECT_EQ(form.state().roiFrame, (IntRect{128, 128, 383, 383}));
     form.roiSize64Action->trigger();
-    EXPECT_EQ(form.roiFrame, (IntRect{224, 224, 287, 287}));
+    EXPECT_EQ(form.state().roiFrame, (IntRect{224, 224, 287, 287}));
 }
 
 TEST_F(ViewerTools, StatIsForTheRoiToolOnly) {
@@ -289,7 +289,7 @@ TEST_F(ViewerTools, TrimmedFileReadsBackAsTheRoiSamples) {
     std::vector<std::int16_t> block;
     for (int r = 185; r < 215; ++r)
         for (int c = 280; c < 320; ++c) block.push_back(words[r * 512 + c]);
-    EXPECT_EQ(form.loadedBytes, test::wordsLE(block));
+    EXPECT_EQ(form.state().bytes, test::wordsLE(block));
 }
 
 TEST_F(ViewerTools, EightBitTrimWritesWordsThatReadBackWith16bit) {
@@ -320,26 +320,26 @@ TEST_F(ViewerTools, TrimCancelledOrOutsideWritesNothing) {
 
 TEST_F(ViewerTools, FlipsAndTurnsChangeTheStoredSamples) {
     const auto words = loadPattern();
-    const auto original = form.loadedBytes;
+    const auto original = form.state().bytes;
     form.flipVerticalButton->click();
-    EXPECT_EQ(form.loadedBytes[0], test::wordsLE({words[511 * 512]})[0]);
+    EXPECT_EQ(form.state().bytes[0], test::wordsLE({words[511 * 512]})[0]);
     form.flipVerticalButton->click();
     form.flipHorizontalButton->click();
     form.flipHorizontalButton->click();
-    EXPECT_EQ(form.loadedBytes, original);
+    EXPECT_EQ(form.state().bytes, original);
 
     form.magnificationField->setText("2.0");
     form.displayButton->click();
     form.turnLeftButton->click();  // only rows and columns 128..383 turn
     const auto at = [&](int r, int c) {
-        return static_cast<std::int16_t>(form.loadedBytes[2 * (r * 512 + c)] |
-                                         (form.loadedBytes[2 * (r * 512 + c) + 1] << 8));
+        return static_cast<std::int16_t>(form.state().bytes[2 * (r * 512 + c)] |
+                                         (form.state().bytes[2 * (r * 512 + c) + 1] << 8));
     };
     EXPECT_EQ(at(0, 0), words[0]);
     EXPECT_EQ(at(127, 200), words[127 * 512 + 200]);
     EXPECT_EQ(at(383, 128), words[128 * 512 + 128]);  // top-left corner went bottom-left
     form.turnRightButton->click();
-    EXPECT_EQ(form.loadedBytes, original);
+    EXPECT_EQ(form.state().bytes, original);
     EXPECT_TRUE(errors().empty()) << errors()[0];
 }
 
@@ -347,11 +347,11 @@ TEST_F(ViewerTools, TurningAViewThatLeavesTheImageIsRefused) {
     loadPattern();
     form.magnificationField->setText("0.5");
     form.displayButton->click();
-    const auto before = form.loadedBytes;
+    const auto before = form.state().bytes;
     form.turnRightButton->click();
     ASSERT_EQ(errors().size(), 1u);
     EXPECT_NE(errors()[0].find("outside the image"), std::string::npos);
-    EXPECT_EQ(form.loadedBytes, before);
+    EXPECT_EQ(form.state().bytes, before);
 }
 
 class WheelStepping : public ViewerTools {
@@ -384,7 +384,7 @@ TEST_F(WheelStepping, NotchesLoadThePositionAndMoveIt) {
     wheel(-240);
     EXPECT_EQ(shown(), "b");
     EXPECT_EQ(field(form.folderPositionField), "0");
-    EXPECT_EQ(form.loadState, LoadStatus::Loaded);
+    EXPECT_TRUE(form.state().imageShown);
     EXPECT_EQ(dialogs->openFileRequests, 1);
     EXPECT_TRUE(errors().empty()) << errors()[0];
 }
@@ -415,9 +415,15 @@ TEST_F(WheelStepping, PositionOutsideTheListAndFailingLoads) {
     std::filesystem::remove(folder.file("a 2 2 1.raw"));
     wheel(120);
     ASSERT_EQ(errors().size(), 2u);
-    EXPECT_EQ(form.loadState,
-              LoadStatus::FromFileField);  // the next "⇒" loads the field's path without a dialog
     EXPECT_EQ(field(form.folderPositionField), "0");
+    // The next "⇒" loads the field's path again without a dialog, until a load succeeds.
+    EXPECT_TRUE(form.state().retryTypedPath);
+    writeFile("a 2 2 1.raw", std::vector<std::uint8_t>(8, 1));
+    const int asked = dialogs->openFileRequests;
+    form.loadClicked();
+    EXPECT_EQ(dialogs->openFileRequests, asked);
+    EXPECT_EQ(shown(), "a");
+    EXPECT_FALSE(form.state().retryTypedPath);
 }
 
 TEST_F(ViewerTools, ImageToClipboardIsTheBitmapWithItsFrame) {

@@ -42,7 +42,7 @@ class ViewerWindowScenario : public test::WindowTest {
 TEST_F(ViewerWindowScenario, StartsWithItsStoredLayout) {
     EXPECT_EQ(form.windowTitle(), "Viewer");
     EXPECT_EQ(form.width(), 744);
-    EXPECT_EQ(form.loadState, LoadStatus::Empty);
+    EXPECT_FALSE(form.state().imageShown);
     EXPECT_EQ(field(form.fileNameField), "FileName");
     EXPECT_EQ(field(form.magnificationField), "1.0");
     EXPECT_EQ(field(form.roiXField), "64");
@@ -85,7 +85,7 @@ TEST_F(ViewerWindowScenario, LoadsCtSmallWithHeaderSummaryAutoWindowAndFolderLis
     load(path);
     ASSERT_TRUE(errors().empty()) << errors()[0];
 
-    EXPECT_EQ(form.loadState, LoadStatus::Loaded);
+    EXPECT_TRUE(form.state().imageShown);
     EXPECT_EQ(field(form.fileNameField), path);
     EXPECT_EQ(field(form.fileSizeField), "39206");
     EXPECT_EQ(field(form.headerField), "6300");
@@ -249,7 +249,7 @@ TEST_F(ViewerWindowScenario, SizePromptOffersASquareAndTakesTheAnswer) {
 TEST_F(ViewerWindowScenario, CancelOnASizePromptCancelsTheLoad) {
     load(copyToFolder("phantoms/point 256 256 0p5.raw", "p 16 16 1.raw"), 1);
     ASSERT_TRUE(errors().empty()) << errors()[0];
-    const std::vector<std::uint8_t> stream = form.loadedBytes;
+    const std::vector<std::uint8_t> stream = form.state().bytes;
     const std::string shown = field(form.fileNameField);
     const std::string noSize = writeFile("notes.md", std::vector<std::uint8_t>(524288 + 1234, 0));
     for (std::size_t cancelled : {0u, 1u}) {
@@ -263,8 +263,8 @@ TEST_F(ViewerWindowScenario, CancelOnASizePromptCancelsTheLoad) {
         EXPECT_EQ(field(form.fileNameField), shown);
         EXPECT_EQ(field(form.columnsField), "16");
         EXPECT_EQ(field(form.spacingField), "1");
-        EXPECT_EQ(form.loadedBytes, stream);
-        EXPECT_EQ(form.loadState, LoadStatus::Loaded);
+        EXPECT_EQ(form.state().bytes, stream);
+        EXPECT_TRUE(form.state().imageShown);
         dialogs->inputAnswers.clear();
     }
 }
@@ -274,7 +274,7 @@ TEST_F(ViewerWindowScenario, AnswerThatIsNotASizeStopsTheLoad) {
     dialogs->inputAnswers = {QString("ten"), QString("1")};
     load(path, 1);
     EXPECT_EQ(errors(), std::vector<std::string>{"'ten' は整数ではありません"});
-    EXPECT_EQ(form.loadState, LoadStatus::Empty);
+    EXPECT_FALSE(form.state().imageShown);
 }
 
 TEST_F(ViewerWindowScenario, TruncatedDicomKeepsItsHeaderAndTheRenderingNamesTheMismatch) {
@@ -283,7 +283,7 @@ TEST_F(ViewerWindowScenario, TruncatedDicomKeepsItsHeaderAndTheRenderingNamesThe
     EXPECT_NE(errors()[0].find("header 1500 + 64 × 64 × 2 bytes"), std::string::npos)
         << errors()[0];
     EXPECT_NE(errors()[0].find("9630"), std::string::npos) << errors()[0];
-    EXPECT_EQ(form.loadState, LoadStatus::Loaded);
+    EXPECT_TRUE(form.state().imageShown);
     EXPECT_EQ(field(form.columnsField), "64");
     EXPECT_EQ(form.headerTable->rowCount(), 66);
 }
@@ -304,7 +304,7 @@ TEST_F(ViewerWindowScenario, BigEndianDicomIsDecodedByTheToolkitWithoutASizeProm
     EXPECT_FALSE(form.swapBox->isChecked());
     EXPECT_TRUE(form.summaryMemo->toPlainText().startsWith("decoded: Explicit VR Big Endian\n"));
     EXPECT_GT(form.headerTable->rowCount(), 40);
-    EXPECT_EQ(form.loadedBytes.size(), 64u * 64u * 2u);
+    EXPECT_EQ(form.state().bytes.size(), 64u * 64u * 2u);
     setRoi(30, 34, 40, 36);
     form.statisticsButton->click();  // the same image as the implicit file: the same numbers
     ASSERT_TRUE(errors().empty()) << errors()[0];
@@ -314,13 +314,13 @@ TEST_F(ViewerWindowScenario, BigEndianDicomIsDecodedByTheToolkitWithoutASizeProm
 
 TEST_F(ViewerWindowScenario, CancelledDialogAndMissingFileChangeNoState) {
     load(copyToFolder("phantoms/point 256 256 0p5.raw", "p 16 16 1.raw"), 1);
-    ASSERT_EQ(form.loadState, LoadStatus::Loaded);
-    const std::vector<std::uint8_t> stream = form.loadedBytes;
+    ASSERT_TRUE(form.state().imageShown);
+    const std::vector<std::uint8_t> stream = form.state().bytes;
 
     const std::string shownFile = field(form.fileNameField);
     load("", 1);  // cancelled: nothing changes
     EXPECT_EQ(field(form.columnsField), "16");
-    EXPECT_EQ(form.loadedBytes, stream);
+    EXPECT_EQ(form.state().bytes, stream);
     EXPECT_TRUE(errors().empty());
 
     // A file that cannot be read says why and changes nothing: the image, its fields and its
@@ -332,22 +332,20 @@ TEST_F(ViewerWindowScenario, CancelledDialogAndMissingFileChangeNoState) {
     EXPECT_EQ(field(form.fileNameField), shownFile);
     EXPECT_EQ(field(form.columnsField), "16");
     EXPECT_EQ(field(form.rowsField), "16");
-    EXPECT_EQ(form.loadedBytes, stream);
-    EXPECT_EQ(form.loadState, LoadStatus::Loaded);
+    EXPECT_EQ(form.state().bytes, stream);
+    EXPECT_TRUE(form.state().imageShown);
     form.displayButton->click();
     EXPECT_EQ(errors().size(), 1u);
-    EXPECT_EQ(form.loadedColumns, 16);
+    EXPECT_EQ(form.state().columns, 16);
 }
 
-TEST_F(ViewerWindowScenario, LoadStateTwoTakesThePathFromTheField) {
+TEST_F(ViewerWindowScenario, ATypedPathLoadsWithoutTheDialog) {
     const std::string path = copyToFolder("phantoms/point 256 256 0p5.raw", "p 256 256 0p5.raw");
     form.modeGroup->setItemIndex(1);
-    form.fileNameField->setText(QString::fromStdString(path));
-    form.loadState = LoadStatus::FromFileField;
-    form.loadClicked();
+    form.loadTypedPath(path);
     EXPECT_EQ(dialogs->openFileRequests, 0);
-    EXPECT_EQ(form.loadState, LoadStatus::Loaded);
-    EXPECT_EQ(form.loadedColumns, 256);
+    EXPECT_TRUE(form.state().imageShown);
+    EXPECT_EQ(form.state().columns, 256);
 }
 
 class LoadedRamp : public ViewerWindowScenario {
@@ -401,7 +399,7 @@ TEST_F(LoadedRamp, ExchangeButtonTurnsColumnsAndRowsAndSetsTheWindowAgain) {
 TEST_F(LoadedRamp, TypedFieldsTakeEffectAndBadOnesLeaveThePicture) {
     form.columnsField->setText("128");
     form.displayButton->click();
-    EXPECT_EQ(form.loadedColumns, 128);
+    EXPECT_EQ(form.state().columns, 128);
     EXPECT_EQ(form.displayBitmap().width, 128);
 
     const std::vector<std::uint8_t> before = form.displayBitmap().pixels;
@@ -453,7 +451,7 @@ TEST_F(ViewerWindowScenario, AutomaticWindowOfWidthZeroStillShowsTheImage) {
     load(writeFile("two 16 16 1.raw", test::wordsLE(words)), 1);
     EXPECT_TRUE(errors().empty()) << errors()[0];
     EXPECT_EQ(field(form.widthField), "0");
-    EXPECT_EQ(form.loadState, LoadStatus::Loaded);
+    EXPECT_TRUE(form.state().imageShown);
 }
 
 TEST_F(LoadedRamp, SwapAndInvertRenderAgainAndToggleBack) {
@@ -495,7 +493,7 @@ TEST_F(ViewerWindowScenario, FileListButtonsListTheFolderAndFindTheFile) {
     EXPECT_EQ(field(form.folderPositionField), "2");
     // An activated item (double click, Return) opens its file.
     emit form.folderList->itemActivated(form.folderList->item(2));
-    EXPECT_EQ(form.fieldText(ViewerField::FileName).toStdString(), folder.file("c 2 2 1.raw"));
+    EXPECT_EQ(form.imageFileName(), folder.file("c 2 2 1.raw"));
 }
 
 }  // namespace
@@ -643,8 +641,8 @@ TEST_F(ViewerWindowScenario, ARefusedFileAfterAFileWithoutImageShowsNoEarlierIma
         load(copyToFolder("dicom/rtplan.dcm", "rtplan.dcm"));
         const std::size_t before = errors().size();
         load(refused);
-        EXPECT_EQ(form.loadState, LoadStatus::Empty) << refused;
-        EXPECT_TRUE(form.loadedBytes.empty()) << refused;
+        EXPECT_FALSE(form.state().imageShown) << refused;
+        EXPECT_TRUE(form.state().bytes.empty()) << refused;
         EXPECT_TRUE(form.imageView->isHidden()) << refused;
         form.statisticsButton->click();
         ASSERT_GT(errors().size(), before) << refused;
@@ -656,10 +654,8 @@ TEST_F(ViewerWindowScenario, ResultsAreNamedByTheImageOnScreenNotByAPathThatFail
     const std::string shown = copyToFolder("phantoms/point 256 256 0p5.raw", "p 16 16 1.raw");
     load(shown, 1);
     const std::string missing = folder.file("gone 8 8 1.raw");
-    form.fileNameField->setText(QString::fromStdString(missing));
-    form.loadState = LoadStatus::FromFileField;
-    EXPECT_ANY_THROW(form.loadClicked());  // the guarded handler would show why
-    EXPECT_EQ(form.fieldText(ViewerField::FileName).toStdString(), shown);
+    EXPECT_ANY_THROW(form.loadTypedPath(missing));  // the guarded handler would show why
+    EXPECT_EQ(form.imageFileName(), shown);
 }
 
 }  // namespace

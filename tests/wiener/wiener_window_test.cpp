@@ -186,7 +186,7 @@ TEST_F(SpectrumWindowScenario, ExportsGoToTheMemoAndTheClipboard) {
     // The tables hold the spectrum and autocorrelation of the ROI as the computation gives them
     // for this image, at k / (N·Δ) and k·Δ: title line, then one TAB-separated pair a line.
     const SpectrumResult expected = computeWienerSpectrum(
-        spectrumSource(viewer.loadedBytes, {0, 64, 64, SampleFormat::Word16}, {}, 0, 0),
+        spectrumSource(viewer.state().bytes, {0, 64, 64, SampleFormat::Word16}, {}, 0, 0),
         defaultSpectrumParameters(64, 64, 0.5, DataWindow::Hamming));
     auto expectTable = [&](const QString& table, int rows, auto position, auto value) {
         const QStringList lines = table.split("\r\n", Qt::SkipEmptyParts);
@@ -259,7 +259,7 @@ TEST_F(SpectrumWindowScenario, AMagnifiedViewMeasuresTheRoiThatIsDrawn) {
     const std::vector<double> unmagnified = form.session().newest->result.spectrum;
     viewer.magnificationField->setText("2.0");
     viewer.displayButton->click();
-    ASSERT_EQ(viewer.viewLeft, 32);
+    ASSERT_EQ(viewer.state().view.left, 32);
     form.calculateButton->click();
     ASSERT_TRUE(errors().empty()) << errors()[0];
     EXPECT_EQ(form.session().newest->result.spectrum, unmagnified);
@@ -299,7 +299,7 @@ TEST_F(SpectrumWindowScenario, LockParaKeepsTheParametersButNotTheImageGeometry)
 
     const StoredImageLayout layout{0, 128, 96, SampleFormat::Word16};
     const SpectrumResult expected =
-        computeWienerSpectrum(spectrumSource(viewer.loadedBytes, layout, {}, 32, 16),
+        computeWienerSpectrum(spectrumSource(viewer.state().bytes, layout, {}, 32, 16),
                               defaultSpectrumParameters(64, 64, 0.25, DataWindow::Hamming));
     for (int k = 1; k < 8; ++k)
         EXPECT_DOUBLE_EQ(form.session().newest->result.spectrum[k], expected.spectrum[k]) << k;
