@@ -1,8 +1,10 @@
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QTimer>
 #include <cstdio>
 
 #include "app/start_options.h"
+#include "app/timed_steps.h"
 #include "app/window_wiring.h"
 #include "common/freed_memory.h"
 #include "common/language.h"
@@ -21,6 +23,8 @@ int printed(FILE* stream, const QString& text, int status) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    QElapsedTimer sinceStart;
+    sinceStart.start();
     // --help and --version answer before Qt starts: they need no display.
     QStringList raw;
     for (int i = 1; i < argc; ++i) raw << QString::fromLocal8Bit(argv[i]);
@@ -43,6 +47,16 @@ int main(int argc, char* argv[]) {
     ctiq::SpectrumWindow form3;
     ctiq::wireWindows(form1, form2, form3);
     form1.show();
+    if (options.timedSteps) {
+        const std::string file = options.file->toStdString();
+        int status = 0;
+        QTimer::singleShot(0, &form1, [&] {
+            status = ctiq::runTimedSteps(form1, file, *options.timedSteps, sinceStart);
+            QApplication::exit(status);
+        });
+        QApplication::exec();
+        return status;
+    }
     // The file loads once the window is up, so that a message about it has its window.
     if (options.file)
         QTimer::singleShot(

@@ -10,7 +10,10 @@
 # ttf) and realistic slices from bench/peers/make_ct_slices.py (implicit and explicit VR 512²,
 # implicit 1024², a bead for mtf); for stats and nps also one file of 1 frame against one of N
 # frames (ctiq-cli --frames all; the scripts measure every frame), the cost per frame.
-#   bench/commands.sh [BUILD_DIR] [N] [COMMAND...]     COMMAND: stats mtf nps nps2d ttf (all)
+# "viewer" times the desktop program (offscreen) on the realistic slices: the whole process of
+# `ctiq --time-steps 0 FILE` (start, first picture, end) by hyperfine, and from the program's own
+# report the first picture and a PageDown step through the N files of the folder.
+#   bench/commands.sh [BUILD_DIR] [N] [COMMAND...]  COMMAND: stats mtf nps nps2d ttf viewer (all)
 #   bench/commands.sh --rss [BUILD_DIR] [K]            peak RSS of stats and nps2d over K 128²
 #                                                      slices (default 1000), /usr/bin/time -v
 # CTIQ_BENCH_RUNS sets the hyperfine runs per command (default 10).
@@ -22,7 +25,7 @@ build=${1:-build/release}
 count=${2:-20}
 [ $# -gt 2 ] && shift 2 || set --
 commands=("$@")
-[ ${#commands[@]} -eq 0 ] && commands=(stats mtf nps nps2d ttf)
+[ ${#commands[@]} -eq 0 ] && commands=(stats mtf nps nps2d ttf viewer)
 runs=${CTIQ_BENCH_RUNS:-10}
 cli="$build/cli/ctiq-cli"
 [ -x "$cli" ] || { echo "no $cli: build it first (Release)" >&2; exit 2; }
@@ -75,6 +78,10 @@ for c in "${commands[@]}"; do
     ttf)
       make_phantoms disk "$tmp/disk" --radius 30 --contrast 100 --background 0 --sd 5
       images[$c]="disk" ;;
+    viewer)
+      [ -d "$tmp/implicit" ] || $py bench/peers/make_ct_slices.py "$tmp/implicit" "$count"
+      [ -d "$tmp/big" ] || $py bench/peers/make_ct_slices.py "$tmp/big" "$count" --size 1024
+      images[$c]="implicit big" ;;
     *) echo "unknown command $c" >&2; exit 2 ;;
   esac
 done
@@ -91,7 +98,25 @@ describe() {
   esac
 }
 
+# The desktop program: the whole process to its first picture, and its own account of the first
+# picture and of each step through the folder (5 runs; the medians, the steps' range over all).
+time_viewer() {  # KIND
+  local viewer="$build/app/ctiq" files
+  files=("$tmp/$1"/*.dcm)
+  QT_QPA_PLATFORM=offscreen hyperfine -N --warmup 2 --runs "$runs" \
+    --export-json "$tmp/viewer-$1.json" "$pin $viewer --time-steps 0 ${files[0]}" >/dev/null
+  for _ in 1 2 3 4 5; do
+    QT_QPA_PLATFORM=offscreen $pin "$viewer" --time-steps $((count - 1)) "${files[0]}"
+  done >"$tmp/viewer-$1.txt"
+  echo "$(describe "$1")|$tmp/viewer-$1.json|$tmp/viewer-$1.txt" >>"$tmp/viewer-cases"
+}
+
 for c in "${commands[@]}"; do
+  if [ "$c" = viewer ]; then
+    [ -x "$build/app/ctiq" ] || { echo "no $build/app/ctiq: build it first" >&2; exit 2; }
+    for kind in ${images[$c]}; do time_viewer "$kind"; done
+    continue
+  fi
   ctiq="$cli $c"
   [ "$c" = ttf ] && ctiq="$cli ttf --centre 256,256 --radius 30"
   for kind in ${images[$c]}; do
@@ -113,8 +138,9 @@ for c in "${commands[@]}"; do
   done
 done
 
-$py - "$tmp/cases" "$count" <<'PY'
-import json, sys
+touch "$tmp/cases" "$tmp/viewer-cases"
+$py - "$tmp/cases" "$count" "$tmp/viewer-cases" <<'PY'
+import json, re, statistics, sys
 n = int(sys.argv[2])
 print(f"Whole commands pinned to core 0; per file from runs of 1 and {n} files "
       "(median, range from the fastest and slowest runs).")
@@ -147,4 +173,17 @@ for line in open(sys.argv[1]):
     c1, p1 = t["ctiq 1"]["median"] * 1000, t["peer 1"]["median"] * 1000
     print(f"{command:<7} {images:<30} {ctext:>22} {ptext:>24} {rtext:>18}   "
           f"{c1:.1f}, {p1:.1f}, {p1 / c1:.1f}")
+for line in open(sys.argv[3]):
+    images, path, report = line.rstrip("\n").split("|")
+    whole = json.load(open(path))["results"][0]
+    text = open(report).read()
+    firsts = [float(v) for v in re.findall(r"first picture: ([0-9.]+) ms", text)]
+    steps = re.findall(r"folder steps: (\d+), median ([0-9.]+) ms, range ([0-9.]+)-([0-9.]+) ms", text)
+    print(f"viewer  {images:<30} whole process to the first picture "
+          f"{whole['median'] * 1000:.0f} ms ({min(whole['times']) * 1000:.0f}–"
+          f"{max(whole['times']) * 1000:.0f}); in the program: first picture "
+          f"{statistics.median(firsts):.0f} ms, a folder step "
+          f"{statistics.median(float(s[1]) for s in steps):.1f} ms "
+          f"({min(float(s[2]) for s in steps):.1f}–{max(float(s[3]) for s in steps):.1f}, "
+          f"{steps[0][0]} steps per run)")
 PY

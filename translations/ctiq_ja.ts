@@ -947,6 +947,14 @@
         <translation>ファイルは一度に一つです: &apos;%1&apos; と &apos;%2&apos;</translation>
     </message>
     <message>
+        <source>--time-steps needs a number of files, 0 or more</source>
+        <translation>--time-steps にはファイルの数（0 以上）が必要です</translation>
+    </message>
+    <message>
+        <source>--time-steps needs a file to open</source>
+        <translation>--time-steps には開くファイルが必要です</translation>
+    </message>
+    <message>
         <source>combined result: %1</source>
         <translation>合成結果: %1</translation>
     </message>

@@ -18,6 +18,7 @@ TEST(StartOptions, ReadsHelpVersionAndOneFile) {
         bool help, version;
         QString file;  // empty: none
         bool error;
+        int timedSteps = -1;  // -1: not asked for
     };
     const std::vector<Case> cases = {
         {{}, false, false, "", false},
@@ -29,6 +30,12 @@ TEST(StartOptions, ReadsHelpVersionAndOneFile) {
         {{"-"}, false, false, "-", false},
         {{"--bogus", "a.dcm"}, false, false, "a.dcm", true},
         {{"a.dcm", "b.dcm"}, false, false, "a.dcm", true},
+        {{"--time-steps", "3", "a.dcm"}, false, false, "a.dcm", false, 3},
+        {{"a.dcm", "--time-steps", "0"}, false, false, "a.dcm", false, 0},
+        {{"--time-steps", "x", "a.dcm"}, false, false, "a.dcm", true, 0},
+        {{"--time-steps", "-2", "a.dcm"}, false, false, "a.dcm", true, -2},
+        {{"--time-steps", "2"}, false, false, "", true, 2},
+        {{"--time-steps"}, false, false, "", true, 0},
     };
     for (const Case& c : cases) {
         const StartOptions o = parseStartOptions(c.arguments);
@@ -37,6 +44,7 @@ TEST(StartOptions, ReadsHelpVersionAndOneFile) {
         EXPECT_EQ(o.version, c.version) << what;
         EXPECT_EQ(o.file.value_or(""), c.file) << what;
         EXPECT_EQ(!o.error.isEmpty(), c.error) << what;
+        EXPECT_EQ(o.timedSteps.value_or(-1), c.timedSteps) << what;
     }
 }
 
@@ -117,6 +125,24 @@ TEST(ViewerProgram, AnswersItsOptionsAndStartsWithAFile) {
     const ViewerRun started =
         runViewer({QString::fromStdString(test::testData("dicom/CT_small.dcm"))}, 3000);
     EXPECT_EQ(started.status, -1) << "ended early: " << started.err;  // still running: killed
+}
+
+// --time-steps opens the file, steps through the rest of its folder and ends, saying how long
+// the first picture and the steps took; a file that does not load ends it with status 1.
+TEST(ViewerProgram, TimesTheFirstPictureAndTheFolderSteps) {
+    test::TempFolder folder;
+    for (const char* name : {"a 4 4 1.raw", "b 4 4 1.raw", "c 4 4 1.raw"})
+        test::writeBytes(folder.file(name), std::vector<std::uint8_t>(32, 1));
+    const ViewerRun timed =
+        runViewer({"--time-steps", "5", QString::fromStdString(folder.file("a 4 4 1.raw"))});
+    EXPECT_EQ(timed.status, 0) << timed.err;
+    EXPECT_EQ(timed.out.rfind("first picture: ", 0), 0u) << timed.out;
+    EXPECT_NE(timed.out.find("\nfolder steps: 2, median "), std::string::npos) << timed.out;
+    const ViewerRun missing =
+        runViewer({"--time-steps", "1", QString::fromStdString(folder.file("gone 4 4 1.raw"))});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_EQ(missing.out, "");
+    EXPECT_NE(missing.err.find("gone 4 4 1.raw"), std::string::npos) << missing.err;
 }
 
 }  // namespace
