@@ -4,6 +4,7 @@
 #include <QJsonObject>
 #include <cmath>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include "cli/commands.h"
@@ -75,38 +76,46 @@ double numberIn(const QJsonObject& object, const char* key, const AppError& what
 
 constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
 
-}  // namespace
+// A ttf result line (ctiq-cli ttf --format json) and the curve it carries.
+struct TtfInput {
+    QJsonObject line;
+    tasks::TtfCurve curve;
+};
 
-std::string runDprime(const CommandLine& line, std::string& notes) {
-    if (!line.has("ttf") || !line.has("nps") || !line.has("task"))
-        throw UsageError(
-            "dprime needs --ttf TTF.jsonl, --nps NPS.jsonl and --task "
-            "disk:DIAMETER_MM:CONTRAST_HU");
-    const std::string observer = line.value("observer", "both");
-    if (observer != "npw" && observer != "npwe" && observer != "both")
-        throw UsageError("--observer takes npw, npwe or both, not '%1'", {observer});
-    const tasks::DiskTask task = tasks::parseTask(line.value("task", ""));
-    const std::string ttfPath = line.value("ttf", ""), npsPath = line.value("nps", "");
-
-    const QJsonObject ttfLine = resultOf(ttfPath, "ttf", "ctiq-cli ttf --format json");
-    const AppError ttfWhat("%1: the ttf result", {ttfPath});
-    tasks::TtfCurve ttf;
-    ttf.frequency = numbersIn(ttfLine.value("results").toObject(), "frequency", ttfWhat);
-    ttf.value = numbersIn(ttfLine.value("results").toObject(), "ttf", ttfWhat);
-    ttf.spacing = numberIn(ttfLine.value("parameters").toObject(), "pixelSpacingMm", ttfWhat);
+TtfInput readTtf(const std::string& path) {
+    TtfInput input{resultOf(path, "ttf", "ctiq-cli ttf --format json"), {}};
+    const AppError what("%1: the ttf result", {path});
+    tasks::TtfCurve& ttf = input.curve;
+    ttf.frequency = numbersIn(input.line.value("results").toObject(), "frequency", what);
+    ttf.value = numbersIn(input.line.value("results").toObject(), "ttf", what);
+    ttf.spacing = numberIn(input.line.value("parameters").toObject(), "pixelSpacingMm", what);
     if (ttf.frequency.size() != ttf.value.size())
         throw AppError("%1 has %2 frequencies but %3 TTF values.",
-                       {ttfWhat, AppError(std::to_string(ttf.frequency.size())),
+                       {what, AppError(std::to_string(ttf.frequency.size())),
                         AppError(std::to_string(ttf.value.size()))});
+    return input;
+}
 
-    const QJsonObject npsLine = resultOf(npsPath, "nps2d", "ctiq-cli nps2d --format json --full");
-    const AppError npsWhat("%1: the nps2d result", {npsPath});
+// An nps2d result line (ctiq-cli nps2d --format json --full) and its 2-D spectrum in the
+// transform order the computation takes.
+struct NpsInput {
+    QJsonObject line;
+    std::int32_t n = 0;
+    double spacingX = 0, spacingY = 0;
+    std::vector<double> values;  // transform order
+    double independentRois = 0;
+    tasks::NpsGrid grid() const { return {n, spacingX, spacingY, values, independentRois}; }
+};
+
+NpsInput readNps(const std::string& path) {
+    const QJsonObject npsLine = resultOf(path, "nps2d", "ctiq-cli nps2d --format json --full");
+    const AppError npsWhat("%1: the nps2d result", {path});
     const QJsonValue grid = npsLine.value("results").toObject().value("spectrum2d");
     if (!grid.isObject())
         throw AppError("%1 has no 2-D spectrum; write it with nps2d --format json --full.",
                        {npsWhat});
     const QJsonObject spectrum = grid.toObject();
-    const AppError gridWhat("%1: the nps2d result's 2-D spectrum", {npsPath});
+    const AppError gridWhat("%1: the nps2d result's 2-D spectrum", {path});
     const double size = numberIn(spectrum, "n", gridWhat);
     const std::vector<double> shifted = numbersIn(spectrum, "values", gridWhat);
     if (!(size >= 2 && size == std::floor(size) && std::fmod(size, 2) == 0 &&
@@ -114,8 +123,7 @@ std::string runDprime(const CommandLine& line, std::string& notes) {
         throw AppError("%1 is not an even n x n grid of values.", {gridWhat});
     if (spectrum.value("order").toString() != "shifted")
         throw AppError("%1 is not in the shifted order nps2d writes.", {gridWhat});
-    // Back to the transform order the computation takes: for even n the shift is its own
-    // inverse.
+    // Back to the transform order: for even n the shift is its own inverse.
     const auto n = static_cast<std::int32_t>(size);
     std::vector<double> transformOrder(shifted.size());
     for (std::int32_t r = 0; r < n; ++r)
@@ -123,74 +131,111 @@ std::string runDprime(const CommandLine& line, std::string& notes) {
             transformOrder[static_cast<std::size_t>((r + n / 2) % n) * n + (c + n / 2) % n] =
                 shifted[static_cast<std::size_t>(r) * n + c];
     // Results written before nps2d reported its independent ROIs give no precision of d'.
-    const tasks::NpsGrid nps{
-        n, numberIn(spectrum, "spacingXMm", gridWhat), numberIn(spectrum, "spacingYMm", gridWhat),
-        transformOrder,
-        npsLine.value("summary").toObject().value("independentRois").toDouble(0)};
+    return {npsLine,
+            n,
+            numberIn(spectrum, "spacingXMm", gridWhat),
+            numberIn(spectrum, "spacingYMm", gridWhat),
+            std::move(transformOrder),
+            npsLine.value("summary").toObject().value("independentRois").toDouble(0)};
+}
 
-    const tasks::EyeFilter eye;
-    const tasks::Detectability d = tasks::detectability(task, ttf, nps, eye);
-    const double npw = observer == "npwe" ? kNone : d.npw;
-    const double npwe = observer == "npw" ? kNone : d.npwe;
+// What one run combines: the task, its inputs, the observer asked for and the result.
+struct DprimeRun {
+    tasks::DiskTask task;
+    std::string ttfPath, npsPath, observer;
+    TtfInput ttf;
+    NpsInput nps;
+    tasks::EyeFilter eye;
+    tasks::Detectability d;
+    double npw = kNone, npwe = kNone;  // the observers asked for, else none
+};
 
-    const QJsonObject ttfSummary = ttfLine.value("summary").toObject();
-    const QJsonObject npsSummary = npsLine.value("summary").toObject();
-    if (line.has("plot")) {
-        // The inputs d′ combines: the TTF, and beside it the spectrum's radial average.
-        if (!currentPlotWriter()) throw UsageError("--plot is not available here");
-        PlotRequest request =
-            curvePlot(line.value("plot", ""),
-                      "d′ inputs — disk " + FloatToStr(task.diameterMm) + " mm, " +
-                          FloatToStr(task.contrastHu) + " HU",
-                      "d′ NPW " + figure(d.npw, 4) + ", NPWE " + figure(d.npwe, 4),
-                      "Spatial frequency (cycles/mm)", "TTF", ttf.frequency, ttf.value);
-        const QJsonObject npsResults = npsLine.value("results").toObject();
-        request.second = PlotRequest::Panel{"NPS, radial average (" + npsPath + ")",
-                                            "Spatial frequency (cycles/mm)", "NPS (HU²·mm²)",
-                                            numbersIn(npsResults, "frequency", npsWhat),
-                                            numbersIn(npsResults, "nps", npsWhat)};
-        currentPlotWriter()(request);
-    }
-    if (wantsJson(line)) {
-        QJsonObject ttfInput = inputIdentity(ttfPath), npsInput = inputIdentity(npsPath);
-        ttfInput["role"] = "ttf";
-        npsInput["role"] = "nps";
-        return combinedResultLine("dprime", QJsonArray{ttfInput, npsInput},
-                                  {{"task", QJsonObject{{"shape", "disk"},
-                                                        {"diameterMm", task.diameterMm},
-                                                        {"contrastHu", task.contrastHu}}},
-                                   {"observer", QString::fromStdString(observer)},
-                                   {"viewingDistanceMm", eye.viewingDistanceMm},
-                                   {"displayScale", eye.displayScale},
-                                   {"pixelSpacingMm", ttf.spacing}},
-                                  {{"ttf50", ttfSummary.value("ttf50")},
-                                   {"ttfContrast", ttfSummary.value("contrast")},
-                                   {"npsSd", npsSummary.value("sdFromSpectrum")},
-                                   {"npsRoiSize", n}},
-                                  {{"npw", numberOrNull(npw)},
-                                   {"npwe", numberOrNull(npwe)},
-                                   {"npwRelativeSe", numberOrNull(observer == "npwe"
-                                                                      ? kNone
-                                                                      : d.npwRelativeSe)},
-                                   {"npweRelativeSe", numberOrNull(observer == "npw"
-                                                                       ? kNone
-                                                                       : d.npweRelativeSe)},
-                                   {"flags", flagsJson(d.flags)}});
-    }
-    noteFlags("dprime", d.flags, notes);
+// The inputs d′ combines: the TTF, and beside it the spectrum's radial average.
+void plotInputs(const std::string& plotPath, const DprimeRun& run) {
+    if (!currentPlotWriter()) throw UsageError("--plot is not available here");
+    const tasks::TtfCurve& ttf = run.ttf.curve;
+    PlotRequest request =
+        curvePlot(plotPath,
+                  "d′ inputs — disk " + FloatToStr(run.task.diameterMm) + " mm, " +
+                      FloatToStr(run.task.contrastHu) + " HU",
+                  "d′ NPW " + figure(run.d.npw, 4) + ", NPWE " + figure(run.d.npwe, 4),
+                  "Spatial frequency (cycles/mm)", "TTF", ttf.frequency, ttf.value);
+    const QJsonObject npsResults = run.nps.line.value("results").toObject();
+    const AppError npsWhat("%1: the nps2d result", {run.npsPath});
+    request.second = PlotRequest::Panel{"NPS, radial average (" + run.npsPath + ")",
+                                        "Spatial frequency (cycles/mm)", "NPS (HU²·mm²)",
+                                        numbersIn(npsResults, "frequency", npsWhat),
+                                        numbersIn(npsResults, "nps", npsWhat)};
+    currentPlotWriter()(request);
+}
+
+std::string jsonLine(const DprimeRun& run) {
+    QJsonObject ttfInput = inputIdentity(run.ttfPath), npsInput = inputIdentity(run.npsPath);
+    ttfInput["role"] = "ttf";
+    npsInput["role"] = "nps";
+    const QJsonObject ttfSummary = run.ttf.line.value("summary").toObject();
+    const QJsonObject npsSummary = run.nps.line.value("summary").toObject();
+    return combinedResultLine(
+        "dprime", QJsonArray{ttfInput, npsInput},
+        {{"task", QJsonObject{{"shape", "disk"},
+                              {"diameterMm", run.task.diameterMm},
+                              {"contrastHu", run.task.contrastHu}}},
+         {"observer", QString::fromStdString(run.observer)},
+         {"viewingDistanceMm", run.eye.viewingDistanceMm},
+         {"displayScale", run.eye.displayScale},
+         {"pixelSpacingMm", run.ttf.curve.spacing}},
+        {{"ttf50", ttfSummary.value("ttf50")},
+         {"ttfContrast", ttfSummary.value("contrast")},
+         {"npsSd", npsSummary.value("sdFromSpectrum")},
+         {"npsRoiSize", run.nps.n}},
+        {{"npw", numberOrNull(run.npw)},
+         {"npwe", numberOrNull(run.npwe)},
+         {"npwRelativeSe", numberOrNull(run.observer == "npwe" ? kNone : run.d.npwRelativeSe)},
+         {"npweRelativeSe", numberOrNull(run.observer == "npw" ? kNone : run.d.npweRelativeSe)},
+         {"flags", flagsJson(run.d.flags)}});
+}
+
+std::string textLines(const DprimeRun& run) {
+    const QJsonObject ttfSummary = run.ttf.line.value("summary").toObject();
+    const QJsonObject npsSummary = run.nps.line.value("summary").toObject();
+    const std::string n = std::to_string(run.nps.n);
     std::string text;
-    text += "Task\tdisk " + FloatToStr(task.diameterMm) + " mm, " + FloatToStr(task.contrastHu) +
-            " HU\r\n";
-    text += "TTF\t" + ttfPath + " (TTF50 " + figure(ttfSummary.value("ttf50").toDouble(kNone), 4) +
-            " c/mm)\r\n";
-    text += "NPS\t" + npsPath + " (" + std::to_string(n) + " x " + std::to_string(n) +
-            ", noise SD " + figure(npsSummary.value("sdFromSpectrum").toDouble(kNone), 3) +
-            " HU)\r\n";
-    if (std::isfinite(npw)) text += "d' NPW\t" + figure(npw, 4) + "\r\n";
-    if (std::isfinite(npwe))
-        text += "d' NPWE\t" + figure(npwe, 4) + " (eye filter at " +
-                FloatToStr(eye.viewingDistanceMm) + " mm)\r\n";
+    text += "Task\tdisk " + FloatToStr(run.task.diameterMm) + " mm, " +
+            FloatToStr(run.task.contrastHu) + " HU\r\n";
+    text += "TTF\t" + run.ttfPath + " (TTF50 " +
+            figure(ttfSummary.value("ttf50").toDouble(kNone), 4) + " c/mm)\r\n";
+    text += "NPS\t" + run.npsPath + " (" + n + " x " + n + ", noise SD " +
+            figure(npsSummary.value("sdFromSpectrum").toDouble(kNone), 3) + " HU)\r\n";
+    if (std::isfinite(run.npw)) text += "d' NPW\t" + figure(run.npw, 4) + "\r\n";
+    if (std::isfinite(run.npwe))
+        text += "d' NPWE\t" + figure(run.npwe, 4) + " (eye filter at " +
+                FloatToStr(run.eye.viewingDistanceMm) + " mm)\r\n";
     return text;
 }
 
+}  // namespace
+
+std::string runDprime(const CommandLine& line, std::string& notes) {
+    if (!line.has("ttf") || !line.has("nps") || !line.has("task"))
+        throw UsageError(
+            "dprime needs --ttf TTF.jsonl, --nps NPS.jsonl and --task "
+            "disk:DIAMETER_MM:CONTRAST_HU");
+    DprimeRun run;
+    run.observer = line.value("observer", "both");
+    if (run.observer != "npw" && run.observer != "npwe" && run.observer != "both")
+        throw UsageError("--observer takes npw, npwe or both, not '%1'", {run.observer});
+    run.task = tasks::parseTask(line.value("task", ""));
+    run.ttfPath = line.value("ttf", "");
+    run.npsPath = line.value("nps", "");
+    run.ttf = readTtf(run.ttfPath);
+    run.nps = readNps(run.npsPath);
+    run.d = tasks::detectability(run.task, run.ttf.curve, run.nps.grid(), run.eye);
+    run.npw = run.observer == "npwe" ? kNone : run.d.npw;
+    run.npwe = run.observer == "npw" ? kNone : run.d.npwe;
+
+    if (line.has("plot")) plotInputs(line.value("plot", ""), run);
+    if (wantsJson(line)) return jsonLine(run);
+    noteFlags("dprime", run.d.flags, notes);
+    return textLines(run);
+}
 }  // namespace ctiq::cli
