@@ -163,14 +163,111 @@ Nps2dSeries measureNps2dSeries(const CommandLine& line, tasks::Nps2dParameters& 
     return {ensemble->result(), region, columns, rows};
 }
 
-std::string runNps2d(const CommandLine& line, std::string& notes) {
+namespace {
+
+// One nps2d run: the parameters as given, the series' result and its radial curve.
+struct Nps2dRun {
+    tasks::Nps2dParameters p;
+    std::string detrend;
+    Nps2dSeries series;
+    std::vector<double> frequency, value, error;
+    std::vector<double> shifted;  // the 2-D spectrum, zero frequency at the centre, when needed
+};
+
+tasks::Nps2dParameters nps2dParameters(const CommandLine& line, const std::string& detrend) {
     tasks::Nps2dParameters p;
     p.roiSize = line.integer("roi-size").value_or(128);
     p.gridStep = line.integer("grid").value_or(p.roiSize / 2);
-    const std::string detrend = line.value("detrend", "quadratic");
     p.detrend = detrendOf(detrend);
     if (const auto region = line.integers("region", 4))
         p.region = tasks::PixelRegion{(*region)[0], (*region)[1], (*region)[2], (*region)[3]};
+    return p;
+}
+
+// The radial average beside the 2-D spectrum itself, as --spectrum-image draws it.
+void plotNps2d(const std::string& plotPath, const CommandLine& line, const Nps2dRun& run,
+               const std::string& summaryLine) {
+    const tasks::Nps2dResult& r = run.series.result;
+    const bool banded = r.rois > 1;
+    PlotRequest request =
+        curvePlot(plotPath, "2-D NPS, radial average — " + filesTitle(line), summaryLine,
+                  "Spatial frequency (cycles/mm)", "NPS (HU²·mm²)", run.frequency, run.value,
+                  banded ? run.error : std::vector<double>{});
+    const std::vector<std::uint8_t> pgm = spectrumPgm(run.shifted, r.roiSize);
+    const std::size_t pixels = static_cast<std::size_t>(r.roiSize) * r.roiSize;
+    request.picture.assign(pgm.end() - static_cast<std::ptrdiff_t>(pixels), pgm.end());
+    request.pictureSize = r.roiSize;
+    request.pictureCaption = "2-D NPS, log scale over six decades; zero frequency at the centre";
+    currentPlotWriter()(request);
+}
+
+std::string nps2dJson(const CommandLine& line, const Nps2dRun& run, bool full) {
+    const tasks::Nps2dResult& r = run.series.result;
+    const tasks::PixelRegion& region = run.series.region;
+    QJsonObject parameters{
+        {"roiSize", r.roiSize},
+        {"gridStep", run.p.gridStep},
+        {"region",
+         QJsonObject{
+             {"x", region.x}, {"y", region.y}, {"width", region.width}, {"height", region.height}}},
+        {"detrend", QString::fromStdString(run.detrend)},
+        {"columns", run.series.columns},
+        {"rows", run.series.rows},
+        {"pixelSpacingMm", r.spacingX},
+    };
+    QJsonArray samples;
+    for (const tasks::RadialBin& b : r.radial) samples.append(b.samples);
+    QJsonObject results{{"frequency", numbersOf(run.frequency)},
+                        {"nps", numbersOf(run.value)},
+                        {"standardError", numbersOf(run.error)},
+                        {"ringSamples", samples},
+                        {"slices", static_cast<int>(line.files.size())}};
+    if (full)
+        results["spectrum2d"] = QJsonObject{{"n", r.roiSize},
+                                            {"spacingXMm", r.spacingX},
+                                            {"spacingYMm", r.spacingY},
+                                            {"order", "shifted"},
+                                            {"values", numbersOf(run.shifted)}};
+    return combinedResultLine("nps2d", inputsOf(line), parameters, results,
+                              {{"sdFromSpectrum", r.sdFromSpectrum},
+                               {"meanRoiSd", r.meanRoiSd},
+                               {"rawRoiSd", r.rawRoiSd},
+                               {"peakFrequency", r.peakFrequency},
+                               {"meanFrequency", r.meanFrequency},
+                               {"meanFrequencyRelativeSe", r.meanFrequencyRelativeSe},
+                               {"peakFrequencyRelativeSe", numberOrNull(r.peakFrequencyRelativeSe)},
+                               {"independentRois", r.independentRois},
+                               {"nyquist", r.nyquist},
+                               {"rois", r.rois},
+                               {"flags", flagsJson(r.flags)}});
+}
+
+std::string nps2dText(const CommandLine& line, const Nps2dRun& run) {
+    const tasks::Nps2dResult& r = run.series.result;
+    std::string text;
+    text += row("Slices", std::to_string(line.files.size()));
+    text += row("ROIs", std::to_string(r.rois) + " of " + std::to_string(r.roiSize) + " x " +
+                            std::to_string(r.roiSize) + " px, step " +
+                            std::to_string(run.p.gridStep) + ", " + run.detrend + " detrend");
+    text += row("Noise SD from the spectrum", figure(r.sdFromSpectrum, 3) + " HU");
+    text += row("Mean ROI SD", figure(r.meanRoiSd, 3) + " HU");
+    text += row("Mean ROI SD before the detrend", figure(r.rawRoiSd, 3) + " HU");
+    text += row("Peak frequency", figure(r.peakFrequency, 4) + " c/mm");
+    text += row("Mean frequency", figure(r.meanFrequency, 4) + " c/mm");
+    text += row("Flags", flagCodes(r.flags));
+    text += "c/mm\tNPS (HU²·mm²)\tSE\r\n";
+    for (std::size_t k = 0; k < run.frequency.size(); ++k)
+        text +=
+            cell(run.frequency[k]) + "\t" + cell(run.value[k]) + "\t" + cell(run.error[k]) + "\r\n";
+    return text;
+}
+
+}  // namespace
+
+std::string runNps2d(const CommandLine& line, std::string& notes) {
+    Nps2dRun run;
+    run.detrend = line.value("detrend", "quadratic");
+    run.p = nps2dParameters(line, run.detrend);
     const auto plot = plotFile(line);
     const std::string image = line.value("spectrum-image", "");
     if (line.has("spectrum-image") &&
@@ -180,97 +277,85 @@ std::string runNps2d(const CommandLine& line, std::string& notes) {
     if (full && !wantsJson(line)) throw UsageError("--full adds the 2-D spectrum to --format json");
 
     refuseRoi(line);
-    const Nps2dSeries series = measureNps2dSeries(line, p, notes);
-    const tasks::Nps2dResult& r = series.result;
-    const tasks::PixelRegion& region = series.region;
-    const std::int32_t columns = series.columns, rows = series.rows;
-    const std::size_t slices = line.files.size();
-
-    std::vector<double> frequency, value, error;
+    run.series = measureNps2dSeries(line, run.p, notes);
+    const tasks::Nps2dResult& r = run.series.result;
     for (const tasks::RadialBin& b : r.radial) {
-        frequency.push_back(b.frequency);
-        value.push_back(b.value);
-        error.push_back(b.standardError);
+        run.frequency.push_back(b.frequency);
+        run.value.push_back(b.value);
+        run.error.push_back(b.standardError);
     }
-    const std::vector<double> shifted =
-        full || plot || line.has("spectrum-image") ? r.shifted() : std::vector<double>{};
-    if (line.has("spectrum-image")) writeSpectrumPgm(image, shifted, r.roiSize);
+    if (full || plot || line.has("spectrum-image")) run.shifted = r.shifted();
+    if (line.has("spectrum-image")) writeSpectrumPgm(image, run.shifted, r.roiSize);
     const std::string summaryLine =
         "noise SD " + figure(r.sdFromSpectrum, 2) + " HU, peak " + figure(r.peakFrequency, 3) +
         " c/mm, mean " + figure(r.meanFrequency, 3) + " c/mm, " + std::to_string(r.rois) + " ROIs";
-    if (plot) {
-        const bool banded = r.rois > 1;
-        PlotRequest request =
-            curvePlot(*plot, "2-D NPS, radial average — " + filesTitle(line), summaryLine,
-                      "Spatial frequency (cycles/mm)", "NPS (HU²·mm²)", frequency, value,
-                      banded ? error : std::vector<double>{});
-        // Beside it the 2-D spectrum itself, as --spectrum-image draws it (the PGM's pixels).
-        const std::vector<std::uint8_t> pgm = spectrumPgm(shifted, r.roiSize);
-        const std::size_t pixels = static_cast<std::size_t>(r.roiSize) * r.roiSize;
-        request.picture.assign(pgm.end() - static_cast<std::ptrdiff_t>(pixels), pgm.end());
-        request.pictureSize = r.roiSize;
-        request.pictureCaption =
-            "2-D NPS, log scale over six decades; zero frequency at the centre";
-        currentPlotWriter()(request);
-    }
-
-    if (wantsJson(line)) {
-        QJsonObject parameters{
-            {"roiSize", r.roiSize},
-            {"gridStep", p.gridStep},
-            {"region", QJsonObject{{"x", region.x},
-                                   {"y", region.y},
-                                   {"width", region.width},
-                                   {"height", region.height}}},
-            {"detrend", QString::fromStdString(detrend)},
-            {"columns", columns},
-            {"rows", rows},
-            {"pixelSpacingMm", r.spacingX},
-        };
-        QJsonArray samples;
-        for (const tasks::RadialBin& b : r.radial) samples.append(b.samples);
-        QJsonObject results{{"frequency", numbersOf(frequency)},
-                            {"nps", numbersOf(value)},
-                            {"standardError", numbersOf(error)},
-                            {"ringSamples", samples},
-                            {"slices", static_cast<int>(slices)}};
-        if (full)
-            results["spectrum2d"] = QJsonObject{{"n", r.roiSize},
-                                                {"spacingXMm", r.spacingX},
-                                                {"spacingYMm", r.spacingY},
-                                                {"order", "shifted"},
-                                                {"values", numbersOf(shifted)}};
-        return combinedResultLine(
-            "nps2d", inputsOf(line), parameters, results,
-            {{"sdFromSpectrum", r.sdFromSpectrum},
-             {"meanRoiSd", r.meanRoiSd},
-             {"rawRoiSd", r.rawRoiSd},
-             {"peakFrequency", r.peakFrequency},
-             {"meanFrequency", r.meanFrequency},
-             {"meanFrequencyRelativeSe", r.meanFrequencyRelativeSe},
-             {"peakFrequencyRelativeSe", numberOrNull(r.peakFrequencyRelativeSe)},
-             {"independentRois", r.independentRois},
-             {"nyquist", r.nyquist},
-             {"rois", r.rois},
-             {"flags", flagsJson(r.flags)}});
-    }
+    if (plot) plotNps2d(*plot, line, run, summaryLine);
+    if (wantsJson(line)) return nps2dJson(line, run, full);
     noteFlags("nps2d", r.flags, notes);
+    return nps2dText(line, run);
+}
+
+namespace {
+
+std::string ttfJson(const CommandLine& line, const tasks::TtfParameters& p, const TaskImage& first,
+                    std::size_t slices, const tasks::TtfResult& r, double cnr) {
+    return combinedResultLine(
+        "ttf", inputsOf(line),
+        {{"centreX", p.centreX},
+         {"centreY", p.centreY},
+         {"radius", p.radius},
+         {"contrastHint", p.contrastHint ? QJsonValue(*p.contrastHint) : QJsonValue()},
+         {"columns", first.columns},
+         {"rows", first.rows},
+         {"pixelSpacingMm", r.spacing}},
+        {{"frequency", numbersOf(r.frequency)},
+         {"ttf", numbersOf(r.ttf)},
+         {"distance", numbersOf(r.distance)},
+         {"esf", numbersOf(r.esf)},
+         {"lsf", numbersOf(r.lsf)},
+         {"slices", static_cast<int>(slices)}},
+        {{"centreX", r.centreX},
+         {"centreY", r.centreY},
+         {"radius", r.radius},
+         {"edgeWidth", r.edgeWidth},
+         {"contrast", r.contrast},
+         {"noiseSd", r.noiseSd},
+         {"cnr", numberOrNull(cnr)},
+         {"ttf50", numberOrNull(r.ttf50)},
+         {"ttf10", numberOrNull(r.ttf10)},
+         {"conditioning", QString::fromStdString(r.conditioning)},
+         {"misfit", numberOrNull(r.misfit)},
+         {"tailShare", numberOrNull(r.tailShare)},
+         {"insideShare", numberOrNull(r.insideShare)},
+         {"ttf50Se", numberOrNull(r.ttf50Se)},
+         {"ttf10Se", numberOrNull(r.ttf10Se)},
+         {"curveSe", numberOrNull(r.curveSe)},
+         {"modelDeviation", numberOrNull(r.modelDeviation)},
+         {"modelCheckSe", numberOrNull(r.modelCheckSe)},
+         {"flags", flagsJson(r.flags)}});
+}
+
+std::string ttfText(const tasks::TtfParameters& p, std::size_t slices, const tasks::TtfResult& r,
+                    double cnr) {
     std::string text;
     text += row("Slices", std::to_string(slices));
-    text += row("ROIs", std::to_string(r.rois) + " of " + std::to_string(r.roiSize) + " x " +
-                            std::to_string(r.roiSize) + " px, step " + std::to_string(p.gridStep) +
-                            ", " + detrend + " detrend");
-    text += row("Noise SD from the spectrum", figure(r.sdFromSpectrum, 3) + " HU");
-    text += row("Mean ROI SD", figure(r.meanRoiSd, 3) + " HU");
-    text += row("Mean ROI SD before the detrend", figure(r.rawRoiSd, 3) + " HU");
-    text += row("Peak frequency", figure(r.peakFrequency, 4) + " c/mm");
-    text += row("Mean frequency", figure(r.meanFrequency, 4) + " c/mm");
+    text += row("Centre", figure(r.centreX, 3) + ", " + figure(r.centreY, 3) + " px (from " +
+                              FloatToStr(p.centreX) + ", " + FloatToStr(p.centreY) + ")");
+    text += row("Radius", figure(r.radius, 3) + " px (" + figure(r.radius * r.spacing, 3) + " mm)");
+    text += row("Edge width", figure(r.edgeWidth, 3) + " px");
+    text += row("Contrast", figure(r.contrast, 2) + " HU");
+    text += row("Noise SD", figure(r.noiseSd, 3) + " HU");
+    text += row("CNR", figure(cnr, 2));
+    text += row("TTF50", figure(r.ttf50, 4) + " c/mm");
+    text += row("TTF10", figure(r.ttf10, 4) + " c/mm");
     text += row("Flags", flagCodes(r.flags));
-    text += "c/mm\tNPS (HU²·mm²)\tSE\r\n";
-    for (std::size_t k = 0; k < frequency.size(); ++k)
-        text += cell(frequency[k]) + "\t" + cell(value[k]) + "\t" + cell(error[k]) + "\r\n";
+    text += "c/mm\tTTF\r\n";
+    for (std::size_t k = 0; k < r.frequency.size(); ++k)
+        text += cell(r.frequency[k]) + "\t" + cell(r.ttf[k]) + "\r\n";
     return text;
 }
+
+}  // namespace
 
 std::string runTtf(const CommandLine& line, std::string& notes) {
     tasks::TtfParameters p;
@@ -299,59 +384,9 @@ std::string runTtf(const CommandLine& line, std::string& notes) {
                                "Mean value (HU)", r.distance, r.esf};
         currentPlotWriter()(request);
     }
-    if (wantsJson(line)) {
-        return combinedResultLine(
-            "ttf", inputsOf(line),
-            {{"centreX", p.centreX},
-             {"centreY", p.centreY},
-             {"radius", p.radius},
-             {"contrastHint", p.contrastHint ? QJsonValue(*p.contrastHint) : QJsonValue()},
-             {"columns", slices[0].columns},
-             {"rows", slices[0].rows},
-             {"pixelSpacingMm", r.spacing}},
-            {{"frequency", numbersOf(r.frequency)},
-             {"ttf", numbersOf(r.ttf)},
-             {"distance", numbersOf(r.distance)},
-             {"esf", numbersOf(r.esf)},
-             {"lsf", numbersOf(r.lsf)},
-             {"slices", static_cast<int>(slices.size())}},
-            {{"centreX", r.centreX},
-             {"centreY", r.centreY},
-             {"radius", r.radius},
-             {"edgeWidth", r.edgeWidth},
-             {"contrast", r.contrast},
-             {"noiseSd", r.noiseSd},
-             {"cnr", numberOrNull(cnr)},
-             {"ttf50", numberOrNull(r.ttf50)},
-             {"ttf10", numberOrNull(r.ttf10)},
-             {"conditioning", QString::fromStdString(r.conditioning)},
-             {"misfit", numberOrNull(r.misfit)},
-             {"tailShare", numberOrNull(r.tailShare)},
-             {"insideShare", numberOrNull(r.insideShare)},
-             {"ttf50Se", numberOrNull(r.ttf50Se)},
-             {"ttf10Se", numberOrNull(r.ttf10Se)},
-             {"curveSe", numberOrNull(r.curveSe)},
-             {"modelDeviation", numberOrNull(r.modelDeviation)},
-             {"modelCheckSe", numberOrNull(r.modelCheckSe)},
-             {"flags", flagsJson(r.flags)}});
-    }
+    if (wantsJson(line)) return ttfJson(line, p, slices[0], slices.size(), r, cnr);
     noteFlags("ttf", r.flags, notes);
-    std::string text;
-    text += row("Slices", std::to_string(slices.size()));
-    text += row("Centre", figure(r.centreX, 3) + ", " + figure(r.centreY, 3) + " px (from " +
-                              FloatToStr(p.centreX) + ", " + FloatToStr(p.centreY) + ")");
-    text += row("Radius", figure(r.radius, 3) + " px (" + figure(r.radius * r.spacing, 3) + " mm)");
-    text += row("Edge width", figure(r.edgeWidth, 3) + " px");
-    text += row("Contrast", figure(r.contrast, 2) + " HU");
-    text += row("Noise SD", figure(r.noiseSd, 3) + " HU");
-    text += row("CNR", figure(cnr, 2));
-    text += row("TTF50", figure(r.ttf50, 4) + " c/mm");
-    text += row("TTF10", figure(r.ttf10, 4) + " c/mm");
-    text += row("Flags", flagCodes(r.flags));
-    text += "c/mm\tTTF\r\n";
-    for (std::size_t k = 0; k < r.frequency.size(); ++k)
-        text += cell(r.frequency[k]) + "\t" + cell(r.ttf[k]) + "\r\n";
-    return text;
+    return ttfText(p, slices.size(), r, cnr);
 }
 
 std::string taskUsage(const std::string& command) {
