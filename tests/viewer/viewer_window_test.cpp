@@ -650,6 +650,22 @@ TEST_F(ViewerWindowScenario, ARefusedFileAfterAFileWithoutImageShowsNoEarlierIma
     }
 }
 
+// A file whose size no picture can hold (its name says 70000 columns) is refused after its
+// fields are shown: the earlier image goes with it instead of staying drawn beside them.
+TEST_F(ViewerWindowScenario, AFileTooLargeToDrawShowsNoEarlierImage) {
+    load(copyToFolder("phantoms/point 256 256 0p5.raw", "p 256 256 0p5.raw"), 1);
+    ASSERT_TRUE(form.state().imageShown);
+    const std::string wide = writeFile("wide 70000 2 1.raw", std::vector<std::uint8_t>(64, 1));
+    const std::size_t before = errors().size();
+    load(wide, 1);
+    ASSERT_GT(errors().size(), before);
+    EXPECT_NE(errors().back().find("70000"), std::string::npos) << errors().back();
+    EXPECT_FALSE(form.state().imageShown);
+    EXPECT_TRUE(form.state().bytes.empty());
+    EXPECT_TRUE(form.imageView->isHidden());
+    EXPECT_EQ(form.imageFileName(), wide);
+}
+
 TEST_F(ViewerWindowScenario, ResultsAreNamedByTheImageOnScreenNotByAPathThatFailed) {
     const std::string shown = copyToFolder("phantoms/point 256 256 0p5.raw", "p 16 16 1.raw");
     load(shown, 1);
