@@ -355,7 +355,8 @@ struct NpsMeasurement {
     SpectrumParameters p;
     SpectrumResult r;
     SpectrumSummary summary;
-    std::vector<double> kept;  // segmentKeptShare: the mean frequency's bins are S / kept
+    SpectrumSummaryErrors errors;  // relative
+    std::vector<double> kept;      // segmentKeptShare: the mean frequency's bins are S / kept
     std::vector<double> binFrequency, binValue, binError;
     QualityFlags flags;
     RoiStatistics roiStatistics;  // of the ROI's values, in HU for a CT image
@@ -407,6 +408,7 @@ void summarizeBins(NpsMeasurement& m) {
     SpectrumAssessment a = assessSpectrum(r, m.p);
     m.kept = std::move(a.kept);
     m.summary = a.summary;
+    m.errors = a.errors;
     m.flags = std::move(a.flags);
     for (std::int32_t b = 1; b <= r.segmentLength / 2; ++b) {
         m.binFrequency.push_back(
@@ -490,19 +492,28 @@ FileMeasured runNps(const CommandLine& line, const std::string& file, std::strin
         for (auto it = kept.method.begin(); it != kept.method.end(); ++it)
             parameters[it.key()] = it.value();
         kept.input = inputIdentity(file);
-        out.rows = resultLine("nps", kept.input, parameters,
-                              {{"frequency", numbersOf(m.binFrequency)},
-                               {"spectrum", numbersOf(m.binValue)},
-                               {"standardError", numbersOf(m.binError)},
-                               {"segments", r.segments},
-                               {"effectiveSegments", r.effectiveSegments},
-                               {"strips", r.strips}},
-                              {{"peakFrequency", m.summary.peakFrequency},
-                               {"meanFrequency", m.summary.meanFrequency},
-                               {"integral", m.summary.integral},
-                               {"roiMean", m.roiStatistics.mean},
-                               {"roiSd", m.roiStatistics.sd},
-                               {"flags", flagsJson(m.flags)}});
+        out.rows = resultLine(
+            "nps", kept.input, parameters,
+            {{"frequency", numbersOf(m.binFrequency)},
+             {"spectrum", numbersOf(m.binValue)},
+             {"standardError", numbersOf(m.binError)},
+             {"segments", r.segments},
+             {"effectiveSegments", r.effectiveSegments},
+             {"strips", r.strips}},
+            {{"peakFrequency", m.summary.peakFrequency},
+             {"meanFrequency", m.summary.meanFrequency},
+             {"integral", m.summary.integral},
+             // The noise's standard errors of the three (the peak's null: no
+             // peak to speak of, or one the noise hides).
+             {"peakFrequencyStandardError",
+              m.errors.peakFrequency > 0
+                  ? numberOrNull(m.errors.peakFrequency * m.summary.peakFrequency)
+                  : QJsonValue(QJsonValue::Null)},
+             {"meanFrequencyStandardError", m.errors.meanFrequency * m.summary.meanFrequency},
+             {"integralStandardError", m.errors.integral * m.summary.integral},
+             {"roiMean", m.roiStatistics.mean},
+             {"roiSd", m.roiStatistics.sd},
+             {"flags", flagsJson(m.flags)}});
         return out;
     }
     noteFlags(file, m.flags, notes);

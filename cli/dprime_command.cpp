@@ -104,8 +104,18 @@ struct NpsInput {
     double spacingX = 0, spacingY = 0;
     std::vector<double> values;  // transform order
     double independentRois = 0;
-    tasks::NpsGrid grid() const { return {n, spacingX, spacingY, values, independentRois}; }
+    std::optional<tasks::Detrend> detrend;
+    tasks::NpsGrid grid() const {
+        return {n, spacingX, spacingY, values, independentRois, detrend};
+    }
 };
+
+// How many independent ROIs d′'s sums over the spectrum rest on; results written before nps2d
+// reported that give the single frequencies' count, results before either none (0).
+double independentRoisOf(const QJsonObject& summary) {
+    const QJsonValue forSums = summary.value("independentRoisForSums");
+    return forSums.isDouble() ? forSums.toDouble() : summary.value("independentRois").toDouble(0);
+}
 
 NpsInput readNps(const std::string& path) {
     const QJsonObject npsLine = resultOf(path, "nps2d", "ctiq-cli nps2d --format json --full");
@@ -136,7 +146,9 @@ NpsInput readNps(const std::string& path) {
             numberIn(spectrum, "spacingXMm", gridWhat),
             numberIn(spectrum, "spacingYMm", gridWhat),
             std::move(transformOrder),
-            npsLine.value("summary").toObject().value("independentRois").toDouble(0)};
+            independentRoisOf(npsLine.value("summary").toObject()),
+            tasks::detrendNamed(
+                npsLine.value("parameters").toObject().value("detrend").toString().toStdString())};
 }
 
 // What one run combines: the task, its inputs, the observer asked for and the result.

@@ -10,9 +10,22 @@
 namespace ctiq::cli {
 namespace {
 
-bool hasFlags(const QJsonObject& result) {
-    return !result["summary"].toObject()["flags"].toArray().isEmpty();
-}
+// A flag about the figure's precision alone (…-imprecise) is weighed by its standard error where
+// one is known: a change must then exceed twice it to fail. Any other flag, or a precision flag
+// without an error, makes a change beyond its tolerance inconclusive.
+struct FlagKinds {
+    bool precision = false;
+    bool other = false;
+    void add(const QJsonObject& result) {
+        for (const QJsonValue& flag : result["summary"].toObject()["flags"].toArray()) {
+            const QString code = flag.toObject()["code"].toString();
+            (code.endsWith("-imprecise") ? precision : other) = true;
+        }
+    }
+    bool leaveInconclusive(const std::optional<double>& standardError) const {
+        return other || (precision && !standardError);
+    }
+};
 
 }  // namespace
 
@@ -26,18 +39,21 @@ Estimate estimateOf(const std::vector<QJsonObject>& results, const char* command
         e.value = summary[key].toDouble();
         e.known = true;
         e.images = r["results"].toObject()["images"].toInt();
-        e.flagged = hasFlags(r);
         const QJsonValue spread = summary[QString(key) + "Spread"];
         if (spread.isDouble() && e.images > 1)
             e.standardError = spread.toDouble() / std::sqrt(e.images);
+        FlagKinds flags;
+        flags.add(r);
+        e.flagged = flags.leaveInconclusive(e.standardError);
         return e;
     }
     std::vector<double> values;
+    FlagKinds flags;
     for (const QJsonObject& r : results) {
         const QJsonValue v = r["summary"].toObject()[key];
         if (r["command"].toString() == command && v.isDouble()) {
             values.push_back(v.toDouble());
-            e.flagged = e.flagged || hasFlags(r);
+            flags.add(r);
         }
     }
     if (values.empty()) return e;
@@ -54,6 +70,7 @@ Estimate estimateOf(const std::vector<QJsonObject>& results, const char* command
     e.known = true;
     e.images = static_cast<int>(values.size());
     if (s.spread) e.standardError = s.standardError;
+    e.flagged = flags.leaveInconclusive(e.standardError);
     return e;
 }
 

@@ -101,9 +101,7 @@ std::optional<std::string> plotFile(const CommandLine& line) {
 }
 
 tasks::Detrend detrendOf(const std::string& name) {
-    if (name == "mean") return tasks::Detrend::Mean;
-    if (name == "plane") return tasks::Detrend::Plane;
-    if (name == "quadratic") return tasks::Detrend::Quadratic;
+    if (const std::optional<tasks::Detrend> detrend = tasks::detrendNamed(name)) return *detrend;
     throw UsageError("--detrend takes mean, plane or quadratic, not '%1'", {name});
 }
 
@@ -237,6 +235,7 @@ std::string nps2dJson(const CommandLine& line, const Nps2dRun& run, bool full) {
                                {"meanFrequencyRelativeSe", r.meanFrequencyRelativeSe},
                                {"peakFrequencyRelativeSe", numberOrNull(r.peakFrequencyRelativeSe)},
                                {"independentRois", r.independentRois},
+                               {"independentRoisForSums", r.independentRoisForSums},
                                {"nyquist", r.nyquist},
                                {"rois", r.rois},
                                {"flags", flagsJson(r.flags)}});

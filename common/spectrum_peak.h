@@ -23,14 +23,39 @@ inline constexpr double kPeakRegionShare = 0.7;
 // the parabola goes through the largest and its two neighbours; at an end of the range the
 // largest sample's frequency stays. `standardError` (c/mm) comes from the samples' errors through
 // the fit (0 without errors). A spectrum that stays above kPeakRegionShare of its largest over the
-// whole range, or whose samples about the largest do not bend down (white noise), has no peak to
-// speak of: `flat`, and no error.
+// whole range has no peak to speak of: `flat`, and no error. Where the samples about the largest
+// do not bend down, the samples decide: within their errors of one level (χ² of the samples about
+// their weighted mean within three of its standard deviations of the degrees of freedom: white
+// noise) it is flat too; otherwise the peak is there but the noise hides where (a CT-like spectrum
+// of one image), and its error is infinite. Without errors both count as flat.
 struct SpectrumPeak {
     double frequency = 0;
     double standardError = 0;
     bool found = false;
     bool flat = false;
 };
+
+// Whether the samples first … last (NaN and zero errors skipped) are one level within their errors.
+inline bool withinErrorsOfOneLevel(const std::vector<double>& value,
+                                   const std::vector<double>& error, std::size_t first,
+                                   std::size_t last) {
+    double weights = 0, weighted = 0;
+    for (std::size_t i = first; i <= last; ++i)
+        if (!std::isnan(value[i]) && error[i] > 0) {
+            weights += 1 / (error[i] * error[i]);
+            weighted += value[i] / (error[i] * error[i]);
+        }
+    if (!(weights > 0)) return true;
+    const double level = weighted / weights;
+    double chiSquare = 0, samples = 0;
+    for (std::size_t i = first; i <= last; ++i)
+        if (!std::isnan(value[i]) && error[i] > 0) {
+            chiSquare += (value[i] - level) * (value[i] - level) / (error[i] * error[i]);
+            samples += 1;
+        }
+    const double freedom = samples - 1;
+    return chiSquare <= freedom + 3 * std::sqrt(2 * freedom);
+}
 
 // frequency[i], value[i] and error[i] (error may be empty) over the samples first … last; NaN
 // values are skipped.
@@ -52,6 +77,15 @@ inline SpectrumPeak spectrumPeak(const std::vector<double>& frequency,
     while (lo > first && usable(lo - 1) && value[lo - 1] >= kPeakRegionShare * value[top]) --lo;
     while (hi < last && usable(hi + 1) && value[hi + 1] >= kPeakRegionShare * value[top]) ++hi;
     p.flat = lo == first && hi == last;
+    const bool withErrors = error.size() >= value.size();
+    // No vertex to fit: flat within the errors, or a peak the noise hides.
+    auto undetermined = [&] {
+        if (!withErrors || p.flat || withinErrorsOfOneLevel(value, error, first, last))
+            p.flat = true;
+        else
+            p.standardError = std::numeric_limits<double>::infinity();
+        return p;
+    };
     if (hi - lo < 2) {
         if (top == first || top == last || !usable(top - 1) || !usable(top + 1)) return p;
         lo = top - 1;
@@ -81,14 +115,11 @@ inline SpectrumPeak spectrumPeak(const std::vector<double>& frequency,
     double c[3] = {};
     for (int a = 0; a < 3; ++a)
         for (int b = 0; b < 3; ++b) c[a] += inverse[a][b] * r[b];
-    if (!(c[2] < 0)) {  // the samples about the largest do not bend down: no peak either
-        p.flat = true;
-        return p;
-    }
+    if (!(c[2] < 0)) return undetermined();  // the samples about the largest do not bend down
     const double lowest = frequency[lo] - frequency[top], highest = frequency[hi] - frequency[top];
     const double vertex = std::clamp(-c[1] / (2 * c[2]), lowest, highest);
     p.frequency = frequency[top] + vertex;
-    if (error.size() < value.size() || p.flat) return p;
+    if (!withErrors || p.flat) return p;
     // d vertex / d y_i through c1 and c2, each y_i = log S_i scattering by error_i / S_i.
     double variance = 0;
     for (std::size_t i = lo; i <= hi; ++i) {
@@ -111,7 +142,9 @@ inline SpectrumPeak spectrumPeak(const std::vector<double>& frequency,
 inline AppError peakImpreciseMessage(double peakFrequency, double relativeSe, double limit) {
     const AppError moved = std::isfinite(relativeSe)
                                ? AppError("moves it by ± %1 %", {fixedText(100 * relativeSe, 1)})
-                               : AppError("leaves it open: the spectrum has no peak there (flat)");
+                               : AppError(
+                                     "leaves it open: the samples about its largest do not "
+                                     "bend down");
     return AppError(
         "The noise of the spectrum around its peak (%1 c/mm) %2 (standard error; "
         "flagged above %3 %): combine more images, or take a larger ROI.",

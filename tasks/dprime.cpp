@@ -8,6 +8,7 @@
 
 #include "common/app_error.h"
 #include "common/locale_free_text.h"
+#include "tasks/surface_fit.h"
 
 namespace ctiq::tasks {
 namespace {
@@ -35,6 +36,43 @@ bool sameSpacing(double a, double b) {
     return std::abs(a - b) <= 1e-6 * std::max(std::abs(a), std::abs(b));
 }
 
+// The NPS with the detrend's loss put back: each grid value over the share of a white noise the
+// detrend keeps there; where it keeps less than kMinKeptShare (or, the detrend unknown, below ring
+// 2.5), the straight line through that over rings 2.5 … 5.5 (square-pixel rings) continued
+// inwards — a flat fill would raise a ramp-like NPS there, which falls towards zero.
+struct DetrendRestorer {
+    std::vector<double> signal;  // W² TTF² per grid point, for d' NPW
+    std::vector<double> kept;
+    std::vector<double> ring;  // |f| n Δ
+
+    std::vector<double> restored(std::span<const double> spectrum) const {
+        std::vector<double> out(spectrum.begin(), spectrum.end());
+        double count = 0, sumRing = 0, sumRing2 = 0, sumValue = 0, sumRingValue = 0;
+        for (std::size_t i = 0; i < out.size(); ++i) {
+            if (kept[i] < kMinKeptShare) continue;
+            out[i] /= kept[i];
+            if (ring[i] >= 2.5 && ring[i] < 5.5) {
+                count += 1, sumRing += ring[i], sumRing2 += ring[i] * ring[i];
+                sumValue += out[i], sumRingValue += ring[i] * out[i];
+            }
+        }
+        const double spread = count * sumRing2 - sumRing * sumRing;
+        if (count < 2 || !(spread > 0)) return {spectrum.begin(), spectrum.end()};
+        const double slope = (count * sumRingValue - sumRing * sumValue) / spread;
+        const double level = (sumValue - slope * sumRing) / count;
+        for (std::size_t i = 0; i < out.size(); ++i)
+            if (kept[i] < kMinKeptShare) out[i] = std::max(0.0, level + slope * ring[i]);
+        return out;
+    }
+
+    double npw(std::span<const double> spectrum) const {
+        double total = 0, noise = 0;
+        for (std::size_t i = 0; i < signal.size(); ++i)
+            total += signal[i], noise += signal[i] * spectrum[i];
+        return total / std::sqrt(noise);
+    }
+};
+
 }  // namespace
 
 DiskTask parseTask(std::string_view text) {
@@ -56,7 +94,8 @@ TtfCurve ttfCurveOf(const TtfResult& ttf) {
 }
 
 NpsGrid npsGridOf(const Nps2dResult& nps) {
-    return {nps.roiSize, nps.spacingX, nps.spacingY, nps.spectrum, nps.independentRois};
+    return {nps.roiSize, nps.spacingX, nps.spacingY, nps.spectrum, nps.independentRoisForSums,
+            nps.detrend};
 }
 
 Detectability detectability(const DiskTask& task, const TtfCurve& ttf, const NpsGrid& nps,
@@ -82,10 +121,10 @@ Detectability detectability(const DiskTask& task, const TtfCurve& ttf, const Nps
     const double c = eye.exponent / (2 * eye.peakCyclesPerDegree * eye.peakCyclesPerDegree);
     const double cell = 1 / (n * nps.spacingX) / (n * nps.spacingY);
     double signal = 0, noise = 0, signalEye = 0, noiseEye = 0, noiseSquares = 0, eyeSquares = 0;
-    // The rings the detrend lowers, and the mean NPS of the next ones (square-pixel rings).
     const double ringStep = 1 / (n * std::max(nps.spacingX, nps.spacingY));
-    double nextSum = 0, lowSignal = 0, lowNoise = 0;
-    std::int32_t nextCount = 0;
+    const std::optional<SurfaceFit> fit =
+        nps.detrend ? std::optional<SurfaceFit>(std::in_place, n, *nps.detrend) : std::nullopt;
+    DetrendRestorer restoring;
     for (std::int32_t ky = 0; ky < n; ++ky)
         for (std::int32_t kx = 0; kx < n; ++kx) {
             const double fx = (kx < n / 2 ? kx : kx - n) / (n * nps.spacingX);
@@ -100,8 +139,9 @@ Detectability detectability(const DiskTask& task, const TtfCurve& ttf, const Nps
             const double e = rho == 0 ? 0 : std::pow(rho, eye.exponent) * std::exp(-c * rho * rho);
             const double power = nps.spectrum[static_cast<std::size_t>(ky) * n + kx];
             const double ring = f / ringStep;
-            if (ring < 2.5) lowSignal += wt, lowNoise += wt * power;
-            if (ring >= 2.5 && ring < 5.5) nextSum += power, ++nextCount;
+            restoring.signal.push_back(wt);
+            restoring.kept.push_back(fit ? 1 - fit->removedShare(kx, ky) : (ring < 2.5 ? 0 : 1));
+            restoring.ring.push_back(ring);
             signal += wt;
             noise += wt * power;
             signalEye += wt * e * e;
@@ -116,20 +156,18 @@ Detectability detectability(const DiskTask& task, const TtfCurve& ttf, const Nps
         d.npwRelativeSe = 0.5 * std::sqrt(2 * noiseSquares / nps.independentRois) / noise;
         d.npweRelativeSe = 0.5 * std::sqrt(2 * eyeSquares / nps.independentRois) / noiseEye;
     }
-    double share = 0;  // of d' NPW on the rings the detrend empties
-    if (nextCount > 0) {
-        const double filledNoise = noise - lowNoise + lowSignal * nextSum / nextCount;
-        const double filled = signal / std::sqrt(filledNoise);
-        share = d.npw / filled - 1;
-        if (share > kLowRingShare)
-            d.flags.push_back(
-                {kFlagLowRings,
-                 AppError("%1 % of d' NPW rests on the rings below %2 c/mm, which the spectrum's "
-                          "detrend empties (with the next rings' level there d' NPW would be %3): "
-                          "a larger ROI (--roi-size) puts fewer of the disk's frequencies there.",
-                          {fixedText(100 * share, 1), significantText(2.5 * ringStep, 3),
-                           significantText(filled, 4)})});
-    }
+    // The share of d' NPW the detrend adds, and what the detrend and the ROI's edges move it by.
+    const std::vector<double> restored = restoring.restored(nps.spectrum);
+    const double share = d.npw / restoring.npw(restored) - 1;
+    const double shift = d.npw / restoring.npw(lessLeakage(restored, n)) - 1;
+    if (share > kLowRingShare)
+        d.flags.push_back(
+            {kFlagLowRings,
+             AppError("%1 % of d' NPW rests on the rings below %2 c/mm, which the spectrum's "
+                      "detrend empties (with the next rings' level there d' NPW would be %3): "
+                      "a larger ROI (--roi-size) puts fewer of the disk's frequencies there.",
+                      {fixedText(100 * share, 1), significantText(2.5 * ringStep, 3),
+                       significantText(d.npw / (1 + share), 4)})});
     if (std::max(d.npwRelativeSe, d.npweRelativeSe) > kMaxDprimeRelativeSe)
         d.flags.push_back(
             {kFlagDprimeImprecise,
@@ -139,13 +177,14 @@ Detectability detectability(const DiskTask& task, const TtfCurve& ttf, const Nps
                  "combine more slices, or take a larger region.",
                  {fixedText(100 * d.npwRelativeSe, 1), fixedText(100 * d.npweRelativeSe, 1),
                   fixedText(nps.independentRois, 1), fixedText(100 * kMaxDprimeRelativeSe, 1)})});
-    else if (share <= kLowRingShare && share + 3 * d.npwRelativeSe > kDprimeTolerance)
+    else if (share <= kLowRingShare &&
+             std::abs(shift) + kStandardErrorsWithinTolerance * d.npwRelativeSe > kDprimeTolerance)
         d.flags.push_back(
             {kFlagDprimeImprecise,
-             AppError("d' NPW may be off by more than %1 %: %2 % of it rests on the rings the "
-                      "spectrum's detrend empties and the noise of the NPS moves it by ± %3 % "
-                      "(standard error): combine more slices, or take a larger ROI.",
-                      {fixedText(100 * kDprimeTolerance, 0), fixedText(100 * share, 1),
+             AppError("d' NPW may be off by more than %1 %: the spectrum's detrend and the "
+                      "leakage at the ROI's edges move it by %2 % and the noise of the NPS by "
+                      "± %3 % (standard error): combine more slices, or take a larger ROI.",
+                      {fixedText(100 * kDprimeTolerance, 0), fixedText(100 * shift, 1),
                        fixedText(100 * d.npwRelativeSe, 1)})});
     return d;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -33,7 +34,10 @@ struct NpsGrid {
     std::int32_t n = 0;
     double spacingX = 0, spacingY = 0;  // mm
     std::span<const double> spectrum;   // HU² mm²
-    double independentRois = 0;         // Nps2dResult::independentRois; 0: not known
+    // Nps2dResult::independentRoisForSums (results written before it: independentRois); 0: not
+    // known.
+    double independentRois = 0;
+    std::optional<Detrend> detrend;  // the surface taken from each ROI; none: not known
 };
 NpsGrid npsGridOf(const Nps2dResult& nps);
 
@@ -63,10 +67,12 @@ struct Detectability {
     QualityFlags flags;
 };
 
-// Every detrend empties the zero frequency, a plane or quadratic one also lowers rings 1 and 2,
-// and that is where a disk's signal lies: d' NPW then reads high. Summed again with the grid
-// points below ring 2.5 (|f| n Δ) given the mean NPS of rings 3 … 5, d' NPW falls by the share
-// the emptied rings carry; beyond kLowRingShare it is flagged.
+// Every detrend empties the zero frequency, a plane or quadratic one also lowers rings 1 and 2
+// and, a little, the next ones, and that is where a disk's signal lies: d' NPW then reads high.
+// Summed again with each grid value over the share of a white noise the detrend keeps there, and
+// the points it empties given the mean of that over rings 2.5 … 5.5 (|f| n Δ), d' NPW falls by
+// the share the detrend took; beyond kLowRingShare it is flagged. A result that does not say its
+// detrend fills the points below ring 2.5 only, with the next rings' mean as measured.
 inline constexpr const char* kFlagLowRings = "dprime-low-rings";
 inline constexpr double kLowRingShare = 0.03;
 // The NPS's own noise moves d': each grid value scatters by 1/√K of itself (K the independent
@@ -75,10 +81,10 @@ inline constexpr double kLowRingShare = 0.03;
 // tolerance "dprime-imprecise" (as mtf-imprecise: d' also carries the detrend's share of the
 // lowest rings, up to kLowRingShare unflagged, so the noise gets less than the whole tolerance).
 inline constexpr const char* kFlagDprimeImprecise = "dprime-imprecise";
-inline constexpr double kMaxDprimeRelativeSe = 0.0167;
+inline constexpr double kMaxDprimeRelativeSe = precisionLimit(kIntegralTolerance);
 // Each below its own limit, the detrend's share and the noise may still add up: d' NPW is also
 // "dprime-imprecise" where the share plus three standard errors exceeds the 5 % tolerance.
-inline constexpr double kDprimeTolerance = 0.05;
+inline constexpr double kDprimeTolerance = kIntegralTolerance;
 // Refused (AppError): NPS and TTF from images of different pixel spacing (beyond 1e-6 of it), a
 // TTF without values or with frequencies that do not increase, an NPS grid that is not n × n,
 // an NPS without power where the task has signal.

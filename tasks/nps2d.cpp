@@ -84,10 +84,11 @@ HalfPlaneRings ringsFor(std::int32_t n, double dx, double dy, double d) {
     return rings;
 }
 
-// K² / Σ ρ² over the pairs of ROIs of one slice (ρ: the share of pixels two ROIs have in
-// common, whose powers then correlate by ρ²), times the slices: the independent ROIs.
+// K² / Σ ρ^power over the pairs of ROIs of one slice (ρ: the share of pixels two ROIs have in
+// common; their powers at one frequency correlate by ρ², their sums over the spectrum by ρ),
+// times the slices: the independent ROIs.
 double independentRois(const PixelRegion& region, std::int32_t n, std::int32_t step,
-                       std::int32_t slices) {
+                       std::int32_t slices, int power) {
     const std::int32_t across = (region.width - n) / step + 1,
                        down = (region.height - n) / step + 1;
     auto overlap = [&](std::int32_t cells, std::int32_t count) {
@@ -97,7 +98,7 @@ double independentRois(const PixelRegion& region, std::int32_t n, std::int32_t s
                 const std::int64_t shift = std::int64_t{std::abs(a - b)} * step;
                 if (shift < cells) {
                     const double share = static_cast<double>(cells - shift) / cells;
-                    sum += share * share;
+                    sum += power == 2 ? share * share : share;
                 }
             }
         return sum;
@@ -122,8 +123,8 @@ double independentRois(const PixelRegion& region, std::int32_t n, std::int32_t s
 // out to the rings near Nyquist: (¼, ½, ¼) low-pass noise in a 64-pixel ROI reads 1.4–4.9 times
 // its spectrum above 0.8 Nyquist and its mean frequency 1.6 % high. Leaking it once more moves it
 // about as far again; the difference takes that back (within 0.3 % in the sweep).
-std::vector<double> leakageCorrectedRings(const Nps2dResult& r, std::size_t rings, double d) {
-    const std::int32_t n = r.roiSize;
+// The Fejér kernel averaged over each grid step of offset m (n values, circular).
+std::vector<double> leakageKernel(std::int32_t n) {
     std::vector<double> kernel(static_cast<std::size_t>(n), 0.0);
     constexpr int kSteps = 64;
     for (std::int32_t k = 0; k < n; ++k) {
@@ -137,7 +138,12 @@ std::vector<double> leakageCorrectedRings(const Nps2dResult& r, std::size_t ring
         }
         kernel[static_cast<std::size_t>(k)] = sum / kSteps;
     }
-    // P ⊛ K, circular, along the rows and then the columns.
+    return kernel;
+}
+
+// G ⊛ K on the n × n grid, circular, along the rows and then the columns.
+std::vector<double> leaked(const std::vector<double>& grid, const std::vector<double>& kernel,
+                           std::int32_t n) {
     const std::size_t size = static_cast<std::size_t>(n) * n;
     std::vector<double> rows(size, 0.0), both(size, 0.0);
     for (std::int32_t y = 0; y < n; ++y)
@@ -145,7 +151,7 @@ std::vector<double> leakageCorrectedRings(const Nps2dResult& r, std::size_t ring
             double sum = 0;
             for (std::int32_t k = 0; k < n; ++k)
                 sum += kernel[static_cast<std::size_t>(k)] *
-                       r.spectrum[static_cast<std::size_t>(y) * n + (x - k + n) % n];
+                       grid[static_cast<std::size_t>(y) * n + (x - k + n) % n];
             rows[static_cast<std::size_t>(y) * n + x] = sum;
         }
     for (std::int32_t y = 0; y < n; ++y)
@@ -156,20 +162,60 @@ std::vector<double> leakageCorrectedRings(const Nps2dResult& r, std::size_t ring
                        rows[static_cast<std::size_t>((y - k + n) % n) * n + x];
             both[static_cast<std::size_t>(y) * n + x] = sum;
         }
-    std::vector<double> ring(rings, 0.0), count(rings, 0.0);
+    return both;
+}
+
+// The ring of each point of the full grid (past the last ring: `rings`).
+std::vector<std::size_t> fullGridRings(const Nps2dResult& r, std::size_t rings, double d) {
+    const std::int32_t n = r.roiSize;
+    std::vector<std::size_t> ring(static_cast<std::size_t>(n) * n);
     for (std::int32_t ky = 0; ky < n; ++ky)
         for (std::int32_t kx = 0; kx < n; ++kx) {
             const double fx = r.frequencyX(kx), fy = r.frequencyY(ky);
             const auto b =
                 static_cast<std::size_t>(std::rint(std::sqrt(fx * fx + fy * fy) * n * d));
-            if (b >= rings) continue;
-            const std::size_t i = static_cast<std::size_t>(ky) * n + kx;
-            ring[b] += 2 * r.spectrum[i] - both[i];
-            count[b] += 1;
+            ring[static_cast<std::size_t>(ky) * n + kx] = std::min(b, rings);
         }
-    for (std::size_t b = 0; b < rings; ++b)
-        ring[b] = count[b] > 0 ? ring[b] / count[b] : std::numeric_limits<double>::quiet_NaN();
     return ring;
+}
+
+// Ring means of a full-grid field over the first `rings` rings.
+std::vector<double> ringMeans(const std::vector<double>& field,
+                              const std::vector<std::size_t>& ring, std::size_t rings) {
+    std::vector<double> sum(rings, 0.0), count(rings, 0.0);
+    for (std::size_t i = 0; i < field.size(); ++i)
+        if (ring[i] < rings) sum[ring[i]] += field[i], count[ring[i]] += 1;
+    for (std::size_t b = 0; b < rings; ++b)
+        sum[b] = count[b] > 0 ? sum[b] / count[b] : std::numeric_limits<double>::quiet_NaN();
+    return sum;
+}
+
+std::vector<double> leakageCorrectedRings(const Nps2dResult& r, std::size_t rings, double d) {
+    return ringMeans(lessLeakage(r.spectrum, r.roiSize), fullGridRings(r, rings, d), rings);
+}
+
+// The correction is linear in the spectrum: a figure that weighs the corrected rings by w weighs
+// the measured grid by 2H − H ⊛ K (H: w spread over each ring's points; K is symmetric). Its ring
+// means are the weights an ROI's own ring sums take, so that their scatter carries the noise the
+// correction adds (twice the measured power less its neighbours', most where leakage is large).
+std::vector<double> weightsBeforeLeakageCorrection(const Nps2dResult& r,
+                                                   const std::vector<double>& ringWeight,
+                                                   double d) {
+    const std::int32_t n = r.roiSize;
+    const std::size_t rings = ringWeight.size();
+    const std::vector<std::size_t> ring = fullGridRings(r, rings, d);
+    std::vector<double> count(rings, 0.0);
+    for (std::size_t b : ring)
+        if (b < rings) count[b] += 1;
+    std::vector<double> spread(ring.size(), 0.0);
+    for (std::size_t i = 0; i < ring.size(); ++i)
+        if (ring[i] < rings && count[ring[i]] > 0) spread[i] = ringWeight[ring[i]] / count[ring[i]];
+    const std::vector<double> both = leaked(spread, leakageKernel(n), n);
+    for (std::size_t i = 0; i < spread.size(); ++i) spread[i] = 2 * spread[i] - both[i];
+    std::vector<double> perPoint = ringMeans(spread, ring, rings);
+    for (double& w : perPoint)
+        if (std::isnan(w)) w = 0;
+    return perPoint;
 }
 
 // Each ROI's own ring sums of |X|² (rois × bins), for the figures' scatter over the ROIs.
@@ -198,7 +244,7 @@ void summarizeRings(Nps2dResult& r, const std::vector<double>& kept, double inde
         // Flat from the first ring the detrend keeps on (white noise): no peak to speak of.
         std::size_t kept0 = 1;
         while (kept0 < last && kept[kept0] < kMinKeptShare) ++kept0;
-        if (spectrumPeak(frequency, value, {}, kept0, last).flat) r.peakFrequencyRelativeSe = 0;
+        if (spectrumPeak(frequency, value, error, kept0, last).flat) r.peakFrequencyRelativeSe = 0;
     }
     // The mean frequency from the rings less the leakage (the peak, where the spectrum is
     // largest, hardly has any).
@@ -231,29 +277,41 @@ void summarizeRings(Nps2dResult& r, const std::vector<double>& kept, double inde
     double variance = 0;
     for (std::size_t b = first; b <= last; ++b)
         if (!std::isnan(se[b])) variance += gradient[b] * gradient[b] * se[b] * se[b];
+    // The rings of overlapping ROIs correlate across frequencies too: a sum over them counts the
+    // ROIs as independentRoisForSums.
+    variance *= independent / r.independentRoisForSums;
     // The same from the ROIs' own rings: their scatter holds what the rings share (an ROI's low
     // frequencies moving its whole profile), which the rings' separate errors miss — low-pass
     // noise's mean frequency scatters twice as far as they say. The larger of the two.
     if (r.rois > 1) {
+        std::vector<double> ringWeight(std::max(rois.bins, value.size()), 0.0);
+        for (std::size_t b = first; b <= last; ++b)
+            if (gradient[b] != 0) ringWeight[b] = gradient[b] / kept[b];
+        const std::vector<double> pointWeight = weightsBeforeLeakageCorrection(r, ringWeight, d);
         std::vector<double> residual;
         for (std::int32_t i = 0; i < r.rois; ++i) {
             double e = 0;
-            for (std::size_t b = first; b <= last; ++b)
-                if (gradient[b] != 0 && rois.count[b] > 0)
-                    e += gradient[b] / kept[b] *
-                         rois.sums[static_cast<std::size_t>(i) * rois.bins + b] * rois.scale /
-                         rois.count[b];
+            for (std::size_t b = 0; b < rois.bins; ++b)
+                e += pointWeight[b] * rois.sums[static_cast<std::size_t>(i) * rois.bins + b] *
+                     rois.scale;
             residual.push_back(e);
         }
         double mean = 0, squares = 0;
         for (double e : residual) mean += e / r.rois;
         for (double e : residual) squares += (e - mean) * (e - mean);
-        variance = std::max(variance, squares / (r.rois - 1) / independent);
+        variance = std::max(variance, squares / (r.rois - 1) / r.independentRoisForSums);
     }
     r.meanFrequencyRelativeSe = r.meanFrequency > 0 ? std::sqrt(variance) / r.meanFrequency : 0;
 }
 
 }  // namespace
+
+std::vector<double> lessLeakage(std::span<const double> spectrum, std::int32_t n) {
+    std::vector<double> corrected(spectrum.begin(), spectrum.end());
+    const std::vector<double> both = leaked(corrected, leakageKernel(n), n);
+    for (std::size_t i = 0; i < both.size(); ++i) corrected[i] = 2 * corrected[i] - both[i];
+    return corrected;
+}
 
 double Nps2dResult::frequencyX(std::int32_t k) const {
     return signedIndex(k, roiSize) / (roiSize * spacingX);
@@ -398,8 +456,9 @@ Nps2dResult Nps2dEnsemble::result() const {
         }
     for (std::size_t b = 0; b < bins; ++b)
         if (rings.count[b] > 0) kept[b] /= rings.count[b];
-    const double independent =
-        independentRois(s.region, n, s.step, static_cast<std::int32_t>(slices_));
+    const auto slices = static_cast<std::int32_t>(slices_);
+    const double independent = independentRois(s.region, n, s.step, slices, 2);
+    r.independentRoisForSums = independentRois(s.region, n, s.step, slices, 1);
 
     std::vector<double> ring(bins, 0.0);
     double total = 0;
@@ -432,6 +491,7 @@ Nps2dResult Nps2dEnsemble::result() const {
     r.meanRoiSd = sdSum / r.rois;
     r.rawRoiSd = rawSdSum / r.rois;
     r.independentRois = independent;
+    r.detrend = p_.detrend;
     summarizeRings(r, kept, independent, d, {profiles, bins, rings.count, scale});
 
     // A stationary noise moves the mean of n² pixels by about σ/n; a shading small against the

@@ -6,6 +6,7 @@
 #include <span>
 #include <vector>
 
+#include "common/precision_limit.h"
 #include "common/quality_flag.h"
 #include "tasks/image_view.h"
 #include "tasks/surface_fit.h"
@@ -72,7 +73,13 @@ struct Nps2dResult {
     // one slice's ROIs (ρ the share of pixels two ROIs have in common), times the slices. Each
     // grid value scatters by 1/√independentRois of itself.
     double independentRois = 0;
+    // The same for a figure summed over the whole spectrum (the mean frequency, d′): K² / Σ ρ.
+    // Two ROIs' total powers correlate by ρ (their sums of squares share that share of pixels), a
+    // single frequency's powers by ρ² only; with ρ² such figures' SEs came out 1.1–1.3 times too
+    // small on overlapping grids and right without overlap.
+    double independentRoisForSums = 0;
     std::int32_t rois = 0;
+    Detrend detrend = Detrend::Quadratic;  // the surface taken from each ROI
     QualityFlags flags;
 
     // The frequency of transform index k (c/mm) along x or y.
@@ -97,12 +104,12 @@ inline constexpr const char* kFlagShading = "nps-shading";
 inline constexpr double kLowRingStep = 1.8;
 inline constexpr double kTrendVarianceShare = 0.05;
 
-// The figures the noise cannot support: the mean or the peak frequency's standard error above
-// half its 3 % tolerance (about one run in twenty outside it from the noise alone).
+// The figures the noise cannot support: the mean or the peak frequency's standard error above a
+// third of its 3 % tolerance (common/precision_limit.h).
 inline constexpr const char* kFlagImprecise = "nps-imprecise";
 inline constexpr const char* kFlagPeakImprecise = "nps-peak-imprecise";
-inline constexpr double kMaxMeanFrequencyRelativeSe = 0.015;
-inline constexpr double kMaxPeakRelativeSe = 0.015;
+inline constexpr double kMaxMeanFrequencyRelativeSe = precisionLimit(kFrequencyTolerance);
+inline constexpr double kMaxPeakRelativeSe = precisionLimit(kFrequencyTolerance);
 // Rings whose share of a white noise the detrend keeps is below this are not corrected (their
 // value would be mostly the correction): the mean frequency takes the next ring's value there.
 inline constexpr double kMinKeptShare = 0.9;
@@ -113,6 +120,10 @@ inline constexpr double kMinKeptShare = 0.9;
 // Refused (AppError): no slice, slices of different size or spacing, a spacing that is not
 // positive, n odd or below 8, a step below 1, a region outside the image or smaller than one ROI.
 Nps2dResult computeNps2d(std::span<const ImageView> images, const Nps2dParameters& parameters);
+
+// The n × n spectrum (transform order) less the leakage of the ROI's edges, 2P − P ⊛ K with K the
+// Fejér kernel of an unwindowed ROI averaged over each grid step (see nps2d.cpp).
+std::vector<double> lessLeakage(std::span<const double> spectrum, std::int32_t n);
 
 // The same ensemble gathered one slice at a time, so that a caller holds no more than the slice it
 // adds: slices added in the order of computeNps2d's span give its very result, bit for bit.

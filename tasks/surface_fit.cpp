@@ -6,6 +6,13 @@
 
 namespace ctiq::tasks {
 
+std::optional<Detrend> detrendNamed(std::string_view name) {
+    if (name == "mean") return Detrend::Mean;
+    if (name == "plane") return Detrend::Plane;
+    if (name == "quadratic") return Detrend::Quadratic;
+    return std::nullopt;
+}
+
 SurfaceFit::SurfaceFit(std::int32_t n, Detrend detrend)
     : n_(n),
       degree_(detrend == Detrend::Mean    ? 0

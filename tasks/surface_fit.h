@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string_view>
 #include <vector>
 
 namespace ctiq::tasks {
@@ -8,6 +10,8 @@ namespace ctiq::tasks {
 // What is taken from each ROI before its spectrum: its mean, its least-squares plane
 // (1, x, y) or its least-squares second-order surface (1, x, y, x², xy, y²).
 enum class Detrend { Mean, Plane, Quadratic };
+// The detrend named as the command line and the results write it (mean, plane, quadratic).
+std::optional<Detrend> detrendNamed(std::string_view name);
 
 // Removes the least-squares surface of one kind from n × n ROIs. The fit is a fixed projection:
 // the products p_i(x)·p_j(y) (i + j ≤ degree) of the polynomials orthonormal over 0 … n-1 span

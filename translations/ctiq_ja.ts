@@ -963,8 +963,8 @@
         <translation>± %1 % 動かします</translation>
     </message>
     <message>
-        <source>leaves it open: the spectrum has no peak there (flat)</source>
-        <translation>決めきれません（そこにピークのない平坦なスペクトルです）</translation>
+        <source>leaves it open: the samples about its largest do not bend down</source>
+        <translation>決めきれません（最大値付近のサンプルが下に曲がっていません）</translation>
     </message>
     <message>
         <source>The noise of the spectrum around its peak (%1 c/mm) %2 (standard error; flagged above %3 %): combine more images, or take a larger ROI.</source>
@@ -1119,8 +1119,8 @@
         <translation>DICOM ヘッダーが要素 (%1,%2) の途中で終わっています（ファイルは %3 バイト）。ここまでに読んだ行を一覧にしています。</translation>
     </message>
     <message>
-        <source>d' NPW may be off by more than %1 %: %2 % of it rests on the rings the spectrum's detrend empties and the noise of the NPS moves it by ± %3 % (standard error): combine more slices, or take a larger ROI.</source>
-        <translation>d' NPW が %1 % を超えてずれている可能性があります。その %2 % はスペクトルのトレンド除去が空にするリングに依存し、NPS の雑音が ± %3 %（標準誤差）動かします。スライスを増やすか、ROI を大きくしてください。</translation>
+        <source>d' NPW may be off by more than %1 %: the spectrum's detrend and the leakage at the ROI's edges move it by %2 % and the noise of the NPS by ± %3 % (standard error): combine more slices, or take a larger ROI.</source>
+        <translation>d' NPW が %1 % を超えてずれている可能性があります。スペクトルのトレンド除去と ROI の縁での漏れがそれを %2 % 動かし、NPS の雑音が ± %3 %（標準誤差）動かします。スライスを増やすか、ROI を大きくしてください。</translation>
     </message>
     <message>
         <source>The edge's own derivative does not confirm the fitted TTF between TTF50 and TTF10 (mean difference %1, standard error %2): TTF10 and the curve above TTF50 rest on the assumption of a Gaussian-like blur.</source>

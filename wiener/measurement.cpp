@@ -12,10 +12,10 @@ SpectrumAssessment assessSpectrum(const SpectrumResult& r, const SpectrumParamet
     std::vector<double> bins;
     for (std::int32_t b = 1; b <= r.segmentLength / 2; ++b) bins.push_back(r.spectrum[b]);
     a.flags = spectrumFlags(bins, r.effectiveSegments, a.kept.size() > 1 ? a.kept[1] : 1);
-    for (QualityFlag& f :
-         precisionFlagsOf(a.summary.integral, a.summary.meanFrequency, a.summary.peakFrequency,
-                          summaryErrors(r.spectrum, r.standardError, r.segmentLength,
-                                        p.pixelSpacing, p.window, a.kept)))
+    a.errors = summaryErrors(r.spectrum, r.standardError, r.segmentLength, p.pixelSpacing, p.window,
+                             a.kept);
+    for (QualityFlag& f : precisionFlagsOf(a.summary.integral, a.summary.meanFrequency,
+                                           a.summary.peakFrequency, a.errors))
         a.flags.push_back(std::move(f));
     return a;
 }

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "common/quality_flag.h"
+#include "wiener/reliability.h"
 #include "wiener/spectrum.h"
 #include "wiener/summary.h"
 
@@ -10,10 +11,11 @@ namespace ctiq {
 
 // What one spectrum's figures are, and what its data can support, as every caller reports them:
 // the share of each bin the window and the segment trend keep, the summary (peak, mean frequency,
-// integral) and the flags.
+// integral), their standard errors and the flags.
 struct SpectrumAssessment {
     std::vector<double> kept;  // segmentKeptShare: the mean frequency's bins are S / kept
     SpectrumSummary summary;
+    SpectrumSummaryErrors errors;  // the figures' standard errors, relative
     QualityFlags flags;
 };
 

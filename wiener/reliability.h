@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "common/precision_limit.h"
 #include "common/quality_flag.h"
 #include "wiener/spectrum.h"
 
@@ -60,15 +61,14 @@ SpectrumSummaryErrors summaryErrors(const std::vector<double>& spectrum,
                                     double spacing, DataWindow window,
                                     const std::vector<double>& kept = {});
 
-// Beyond these the noise alone puts about one run in twenty outside the figures' tolerances (5 %
-// for the integral, 3 % for the frequencies): "nps-imprecise" when the SE of the integral or of
-// the mean frequency exceeds half the tolerance, "nps-peak-imprecise" when that of the peak
-// frequency does.
+// "nps-imprecise" when the SE of the integral or of the mean frequency exceeds a third of its
+// tolerance (5 % for the integral, 3 % for the frequencies), "nps-peak-imprecise" when that of
+// the peak frequency does (common/precision_limit.h).
 inline constexpr const char* kFlagImprecise = "nps-imprecise";
 inline constexpr const char* kFlagPeakImprecise = "nps-peak-imprecise";
-inline constexpr double kMaxIntegralRelativeSe = 0.025;
-inline constexpr double kMaxFrequencyRelativeSe = 0.015;
-inline constexpr double kMaxPeakRelativeSe = 0.015;
+inline constexpr double kMaxIntegralRelativeSe = precisionLimit(kIntegralTolerance);
+inline constexpr double kMaxFrequencyRelativeSe = precisionLimit(kFrequencyTolerance);
+inline constexpr double kMaxPeakRelativeSe = precisionLimit(kFrequencyTolerance);
 // "low-frequency-matters" when the first bin alone moves the mean frequency by more than half its
 // tolerance (the step low-frequency-dominates needs is three times the bins' scatter; less
 // shading goes unseen, and at the first bin it weighs most on the mean frequency).

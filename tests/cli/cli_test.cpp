@@ -272,7 +272,10 @@ TEST(Cli, PlotsTheChartWithItsSummary) {
     const QString png = QString::fromStdString(folder.file("nps.png"));
     const CliRun spectrum = cli({"nps", "--mode", "16bit", "--plot", png, noise});
     ASSERT_EQ(spectrum.status, 0) << spectrum.err;
-    EXPECT_EQ(spectrum.err, "");                     // no warning of Qt's, even without a session
+    // No warning of Qt's, even without a session: stderr holds the spectrum's flags only (one
+    // image's integral is known to ± 2 %, beyond a third of its tolerance).
+    for (const QString& line : QString::fromStdString(spectrum.err).split('\n', Qt::SkipEmptyParts))
+        EXPECT_TRUE(line.startsWith(noise + ": nps-")) << line.toStdString();
     EXPECT_EQ(spectrum.out.rfind("c/mm\t", 0), 0u);  // the table as ever
     EXPECT_EQ(QImage(png).size(), QSize(900, 600));
     const QString svg = QString::fromStdString(folder.file("mtf.svg"));

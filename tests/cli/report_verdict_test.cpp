@@ -10,11 +10,11 @@ namespace ctiq::cli {
 namespace {
 
 QJsonObject mtfLine(double mtf50, std::optional<double> standardError = std::nullopt,
-                    bool flagged = false) {
+                    const char* flag = nullptr) {
     QJsonObject summary{{"mtf50", mtf50}};
     if (standardError) summary["mtf50StandardError"] = *standardError;
     QJsonArray flags;
-    if (flagged) flags.append(QJsonObject{{"code", "lsf-wide-cut"}, {"text", "…"}});
+    if (flag) flags.append(QJsonObject{{"code", flag}, {"text", "…"}});
     summary["flags"] = flags;
     return {{"command", "mtf"}, {"summary", summary}};
 }
@@ -50,7 +50,22 @@ TEST(ReportVerdict, AgainstABaseline) {
          {mtfLine(0.31, 0.02)},
          "FAIL against the baseline (1 figures)"},
         {"a flagged figure",
-         {mtfLine(0.186, std::nullopt, true)},
+         {mtfLine(0.186, std::nullopt, "lsf-wide-cut")},
+         {mtfLine(0.31)},
+         "PASS against the baseline (1 figures) — 1 change beyond its tolerance rests on flagged "
+         "figures (inconclusive)"},
+        {"a flagged figure with its error known",
+         {mtfLine(0.186, 0.02, "lsf-wide-cut")},
+         {mtfLine(0.31, 0.02)},
+         "PASS against the baseline (1 figures) — 1 change beyond its tolerance rests on flagged "
+         "figures (inconclusive)"},
+        // A precision flag says what the standard error says: a change beyond twice it still fails.
+        {"an imprecise figure far beyond twice its error",
+         {mtfLine(0.186, 0.02, "mtf-imprecise")},
+         {mtfLine(0.31, 0.02)},
+         "FAIL against the baseline (1 figures)"},
+        {"an imprecise figure without its error",
+         {mtfLine(0.186, std::nullopt, "mtf-imprecise")},
          {mtfLine(0.31)},
          "PASS against the baseline (1 figures) — 1 change beyond its tolerance rests on flagged "
          "figures (inconclusive)"},

@@ -17,14 +17,14 @@ TEST(SpectrumPeak, TheLogParabolaFindsAGaussianBumpBetweenTheSamples) {
         double centre, width;  // c/mm, samples 0.1 c/mm apart
         double expected;
     };
-    const Case cases[] = {{0.5, 0.3, 0.5},  {0.525, 0.3, 0.525}, {0.46, 0.2, 0.46},
-                          {0.53, 0.05, 0.53}, {0.02, 0.3, 0.02}, {0.93, 0.3, 0.9}};
+    const Case cases[] = {{0.5, 0.3, 0.5},    {0.525, 0.3, 0.525}, {0.46, 0.2, 0.46},
+                          {0.53, 0.05, 0.53}, {0.02, 0.3, 0.02},   {0.93, 0.3, 0.9}};
     for (const Case& c : cases) {
         std::vector<double> f, v;
         for (int i = 0; i < 10; ++i) {
             f.push_back(0.1 * i);
-            v.push_back(std::exp(-(f.back() - c.centre) * (f.back() - c.centre) /
-                                 (2 * c.width * c.width)));
+            v.push_back(
+                std::exp(-(f.back() - c.centre) * (f.back() - c.centre) / (2 * c.width * c.width)));
         }
         SCOPED_TRACE(c.centre);
         const SpectrumPeak p = spectrumPeak(f, v, {}, 0, 9);
@@ -52,6 +52,29 @@ TEST(SpectrumPeak, ItsErrorComesThroughTheFit) {
     EXPECT_TRUE(none.flat);
     EXPECT_EQ(none.standardError, 0);
     EXPECT_FALSE(spectrumPeak(f, v, small, 0, 11).flat);
+}
+
+// Samples about the largest that do not bend down leave no vertex. Within their errors of one level
+// (white noise) that is no peak to speak of; a spectrum that rises and falls far beyond its errors
+// has a peak the noise hides: its error is infinite, so the flag fires.
+TEST(SpectrumPeak, NoBendIsFlatOnlyWithinTheErrors) {
+    // The largest (index 4) in a region above 70 % of it whose parabola bends up: 9.9, 7.5, 10,
+    // 7.5, 9.9.
+    const std::vector<double> f = {0, 0.1, 0.2, 0.3, 0.4, 0.5, 0.6, 0.7, 0.8, 0.9};
+    const std::vector<double> rising = {1, 2, 9.9, 7.5, 10, 7.5, 9.9, 2, 1, 1};
+    struct Case {
+        double relativeError;
+        bool flat;
+    };
+    for (const Case c : {Case{0.02, false}, Case{3.0, true}}) {
+        std::vector<double> errors(rising.size());
+        for (std::size_t i = 0; i < rising.size(); ++i) errors[i] = c.relativeError * rising[i];
+        const SpectrumPeak p = spectrumPeak(f, rising, errors, 0, 9);
+        SCOPED_TRACE(c.relativeError);
+        EXPECT_EQ(p.flat, c.flat);
+        EXPECT_EQ(std::isinf(p.standardError), !c.flat);
+    }
+    EXPECT_TRUE(spectrumPeak(f, rising, {}, 0, 9).flat);  // without errors, as before
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/app_error.h"
+#include "tasks/surface_fit.h"
 
 namespace ctiq::tasks {
 namespace {
@@ -21,7 +22,7 @@ struct Grid {
     std::vector<double> values;
     std::int32_t n;
     double spacing;
-    NpsGrid view() const { return {n, spacing, spacing, values, 0}; }
+    NpsGrid view() const { return {n, spacing, spacing, values, 0, std::nullopt}; }
 };
 
 Grid gridOf(std::int32_t n, double spacing, const std::function<double(double)>& spectrum) {
@@ -144,6 +145,37 @@ TEST(Detectability, FlagsTheRingsTheDetrendEmpties) {
             EXPECT_NE(measured.flags[0].text.find(expected), std::string::npos)
                 << measured.flags[0].text << " " << truth.npw;
         }
+    }
+}
+
+// White noise seen through a known detrend keeps 1 − removedShare of its level at each grid point:
+// over that share (and, where it keeps less than 90 %, from the line through rings 2.5 … 5.5) the
+// flat spectrum comes back, so the flag's restored d' is the white noise's own — the detrend's
+// whole share, not only the rings below 2.5 (the quadratic also lowers rings 3 … 5 a little).
+// (The mean alone empties one point, too little to flag.)
+TEST(Detectability, PutsBackWhatAKnownDetrendTakes) {
+    const std::int32_t n = 32;
+    const double spacing = 0.5;
+    const TtfCurve ttf{{0, 2}, {1, 1}, spacing};
+    const DiskTask task{5, 10};
+    const Grid white = gridOf(n, spacing, [](double) { return 100.0; });
+    const double truth = detectability(task, ttf, white.view()).npw;
+    for (const Detrend detrend : {Detrend::Plane, Detrend::Quadratic}) {
+        const SurfaceFit fit(n, detrend);
+        Grid seen = white;
+        for (std::int32_t ky = 0; ky < n; ++ky)
+            for (std::int32_t kx = 0; kx < n; ++kx)
+                seen.values[static_cast<std::size_t>(ky) * n + kx] *= 1 - fit.removedShare(kx, ky);
+        NpsGrid grid = seen.view();
+        grid.detrend = detrend;
+        const Detectability d = detectability(task, ttf, grid);
+        SCOPED_TRACE(static_cast<int>(detrend));
+        EXPECT_GT(d.npw, truth);
+        ASSERT_FALSE(d.flags.empty());
+        EXPECT_EQ(d.flags[0].code, kFlagLowRings);
+        char expected[32];
+        std::snprintf(expected, sizeof expected, "would be %.4g", truth);
+        EXPECT_NE(d.flags[0].text.find(expected), std::string::npos) << d.flags[0].text;
     }
 }
 

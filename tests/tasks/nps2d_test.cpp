@@ -86,18 +86,22 @@ TEST(Nps2d, WhiteNoiseIsFlatAtTheVarianceTimesThePixelArea) {
         // the rings read it 2/n high, and the rings the detrend empties higher still).
         EXPECT_NEAR(r.meanFrequency / (r.nyquist / 2), 1, 0.015);
         EXPECT_EQ(r.independentRois, 16);  // the ROIs do not overlap
+        EXPECT_EQ(r.independentRoisForSums, 16);
         EXPECT_TRUE(r.flags.empty());
     }
 }
 
 // Overlapping ROIs share pixels: two ROIs sharing the share ρ of them have powers correlated by
-// ρ², and K ROIs count as K² / Σ ρ² independent ones. The default grid (n / 2 apart) over 256 × 256
-// pixels: 3 × 3 ROIs of 128, Σ ρ² = (3 + 4 · ¼)² = 16 per slice.
+// ρ², and K ROIs count as K² / Σ ρ² independent ones; their sums over the spectrum correlate by ρ,
+// K² / Σ ρ. The default grid (n / 2 apart) over 256 × 256 pixels: 3 × 3 ROIs of 128,
+// Σ ρ² = (3 + 4 · ¼)² = 16 and Σ ρ = (3 + 4 · ½)² = 25 per slice.
 TEST(Nps2d, CountsOverlappingRoisAsTheirCorrelationSays) {
-    std::vector<Slice> slices = {test::whiteNoise(256, 256, 10, 3), test::whiteNoise(256, 256, 10, 4)};
+    std::vector<Slice> slices = {test::whiteNoise(256, 256, 10, 3),
+                                 test::whiteNoise(256, 256, 10, 4)};
     const Nps2dResult r = computeNps2d(views(slices), {});
     EXPECT_EQ(r.rois, 18);
     EXPECT_NEAR(r.independentRois, 2 * 81.0 / 16, 1e-12);
+    EXPECT_NEAR(r.independentRoisForSums, 2 * 81.0 / 25, 1e-12);
 }
 
 // What the periodogram of an n × n ROI of filtered white noise (SD σ) has in expectation: the
@@ -285,9 +289,11 @@ TEST(Nps2d, FlagsARegionThatIsNotOneMaterial) {
             shaded.at(c, r) +=
                 4.0 * ((c - 256.0) * (c - 256.0) + (r - 256.0) * (r - 256.0)) / (128.0 * 128.0 * 2);
     const Nps2dResult smooth = computeNps2d(std::vector{shaded.view()}, {});
-    // One slice of white noise: the rings scatter by a fifth, and its flat profile's largest ring
-    // may say a peak the noise leaves open; nothing else.
-    for (const QualityFlag& f : smooth.flags) EXPECT_EQ(f.code, kFlagPeakImprecise) << f.text;
+    // One slice of white noise: the rings scatter by a fifth, its flat profile's largest ring may
+    // say a peak the noise leaves open, and its mean frequency is known to about a third of the
+    // 3 % tolerance; nothing else.
+    for (const QualityFlag& f : smooth.flags)
+        EXPECT_TRUE(f.code == kFlagPeakImprecise || f.code == kFlagImprecise) << f.text;
 
     // Water (0 HU) in a disk of radius 160 px, air (-1000 HU) around it; the region's corner
     // ROIs reach out of it.

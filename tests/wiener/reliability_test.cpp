@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
-#include <string>
 #include <random>
+#include <string>
 
 #include "tests/support/test_files.h"
 #include "wiener/summary.h"
@@ -193,8 +193,7 @@ TEST(SummaryErrors, PropagateTheBinsErrors) {
     EXPECT_GT(rect.meanFrequency, 0);
     EXPECT_EQ(rect.peakFrequency, 0);  // flat: no peak to speak of, no error
     EXPECT_EQ(rect.firstBinShift, 0);
-    const SpectrumSummaryErrors hamming =
-        summaryErrors(flat, errors, 64, 0.5, DataWindow::Hamming);
+    const SpectrumSummaryErrors hamming = summaryErrors(flat, errors, 64, 0.5, DataWindow::Hamming);
     EXPECT_GT(hamming.integral / rect.integral, 1.30);
     EXPECT_LT(hamming.integral / rect.integral, 1.36);
     // A first bin 1.5 times the curve of the next two moves the mean frequency.
@@ -209,11 +208,12 @@ TEST(SummaryErrors, FlagWhatTheNoiseCannotSupport) {
         std::vector<std::string> codes;
     };
     const Case cases[] = {
-        {{0.02, 0.01, 0.01, 0.01}, 1, {}},
-        {{0.03, 0.01, 0.0, 0.0}, 1, {"nps-imprecise"}},
-        {{0.03, 0.01, 0.0, 0.0}, std::nan(""), {}},  // no integral (the 2-D NPS)
-        {{0.0, 0.02, 0.0, 0.0}, 1, {"nps-imprecise"}},
-        {{0.0, 0.0, 0.05, 0.0}, 1, {"nps-peak-imprecise"}},
+        // Limits at a third of the tolerances: 1.67 % for the integral, 1.0 % for the frequencies.
+        {{0.016, 0.0099, 0.0099, 0.01}, 1, {}},
+        {{0.017, 0.009, 0.0, 0.0}, 1, {"nps-imprecise"}},
+        {{0.03, 0.009, 0.0, 0.0}, std::nan(""), {}},  // no integral (the 2-D NPS)
+        {{0.0, 0.0101, 0.0, 0.0}, 1, {"nps-imprecise"}},
+        {{0.0, 0.0, 0.0101, 0.0}, 1, {"nps-peak-imprecise"}},
         {{0.0, 0.0, 0.0, 0.02}, 1, {"low-frequency-matters"}},
     };
     for (const Case& c : cases) {
