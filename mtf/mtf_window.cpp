@@ -9,7 +9,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSignalBlocker>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QtCharts/QChart>
@@ -26,7 +25,7 @@
 #include "common/pixel_spacing.h"
 #include "common/ui/charts.h"
 #include "common/ui/dialogs.h"
-#include "common/ui/field_value.h"
+#include "common/ui/entry_binding.h"
 #include "common/ui/growing_places.h"
 #include "common/ui/guarded.h"
 #include "common/ui/placement.h"
@@ -50,11 +49,11 @@ constexpr int kPageLsf = 1;
 constexpr int kPageMtf = 2;
 
 // An empty field reads as 0 where a default takes its place.
-std::int32_t intOrZero(const QLineEdit* e) {
-    return e->text().isEmpty() ? 0 : intIn(e);
+std::int32_t intOrZero(const IntEntry& e) {
+    return e.empty() ? 0 : e.value();
 }
-long double realOrZero(const QLineEdit* e) {
-    return e->text().isEmpty() ? 0 : floatIn(e);
+long double realOrZero(const FloatEntry& e) {
+    return e.empty() ? 0 : e.value();
 }
 
 QChart* makeChart(const char* title, QLineSeries*& series) {
@@ -80,7 +79,21 @@ MtfWindow::MtfWindow(QWidget* parent) : QWidget(parent) {
     buildControls();
     connectHandlers();
     explainControls();
+    bindEntries();
     placeForFontAndSize();
+}
+
+void MtfWindow::bindEntries() {
+    MtfEntries& typed = session_.entries;
+    bindEntry(spacingField, typed.spacing);
+    bindEntry(lineCountField, typed.lineCount);
+    bindEntry(psfWidthField, typed.psfWidth);
+    bindEntry(dataCountField, typed.dataCount);
+    bindEntry(copyStepField, typed.copyStep);
+    bindEntry(lsfTickCountField, typed.lsfTicks.count);
+    bindEntry(lsfTickSpacingField, typed.lsfTicks.spacing);
+    bindEntry(mtfTickCountField, typed.mtfTicks.count);
+    bindEntry(mtfTickSpacingField, typed.mtfTicks.spacing);
 }
 
 MtfWindow::~MtfWindow() = default;
@@ -396,7 +409,7 @@ void MtfWindow::copySelectedLinesClicked() {
 
 void MtfWindow::copyAllClicked() {
     selectWholeTable();
-    const std::int32_t step = intIn(copyStepField);
+    const std::int32_t step = session_.entries.copyStep.value();
     QGuiApplication::clipboard()->setText(
         q(wholeTableText(pixelTable(), step, swapRowsColumnsBox->isChecked())));
     showCellStatistics(1, pixelTable().colCount() - 1, 1, pixelTable().rowCount() - 1);
@@ -427,7 +440,7 @@ void MtfWindow::lineCountStepped() {
 }
 
 void MtfWindow::lineCountEdited() {
-    lineCountSpinner->setPosition(intIn(lineCountField));
+    lineCountSpinner->setPosition(session_.entries.lineCount.value());
     setLineCountText(QString::number(lineCountSpinner->position()));
     if (lineCountSpinner->position() > 0) {
         if (directionGroup->itemIndex() == 0) measure(LsfDirection::X);
@@ -441,13 +454,14 @@ void MtfWindow::lineCountEdited() {
 
 void MtfWindow::measure(LsfDirection direction) {
     selectWholeTable();
-    const double spacing = requirePixelSpacing(floatIn(spacingField), "P.Spacing");
-    const std::int32_t lines = intIn(lineCountField);
-    const std::int32_t bumps = intIn(psfWidthField);
+    const MtfEntries& typed = session_.entries;
+    const double spacing = requirePixelSpacing(typed.spacing.value(), "P.Spacing");
+    const std::int32_t lines = typed.lineCount.value();
+    const std::int32_t bumps = typed.psfWidth.value();
     try {
         session_.measured = MtfSession::Measurement{
             measurePointMtf(pixelTable(), direction, session_.maximum, lines, bumps,
-                            floatIn(spacingField)),
+                            typed.spacing.value()),
             spacing, session_.tableSource.empty() ? viewerFileName() : session_.tableSource};
     } catch (const AppError&) {
         clearResults();  // the old results belong to other parameters
@@ -474,8 +488,9 @@ void MtfWindow::measure(LsfDirection direction) {
     lsfToMemoClicked();
 }
 
+// setText does not count as the user's edit (only textEdited marks it), and the typed entry
+// takes the new text through textChanged.
 void MtfWindow::setDataCountSilently(std::int32_t n) {
-    const QSignalBlocker blocker(dataCountField);
     dataCountField->setText(q(IntToStr(n)));
 }
 
@@ -507,7 +522,7 @@ void MtfWindow::mtfToMemoClicked() {
 }
 
 void MtfWindow::drawDataClicked() {
-    std::int32_t n = intIn(dataCountField);
+    std::int32_t n = session_.entries.dataCount.value();
     const bool lsf = showingLsf(), mtf = showingMtf();
     const auto& m = session_.measured;
     if (!m && (lsf || mtf)) {  // nothing computed yet: an empty chart
@@ -564,19 +579,21 @@ void MtfWindow::plotChart() {
 void MtfWindow::drawGridClicked() {
     const bool lsf = showingLsf();
     if (!lsf && !showingMtf()) return;
-    QLineEdit* count = lsf ? lsfTickCountField : mtfTickCountField;
-    QLineEdit* spacing = lsf ? lsfTickSpacingField : mtfTickSpacingField;
-    if (intOrZero(count) <= 0) count->setText(q(IntToStr(session_.dataCount)));
-    if (!(realOrZero(spacing) > 0)) spacing->setText(lsf ? "10" : "0.1");
+    const MtfEntries::Ticks& typed = lsf ? session_.entries.lsfTicks : session_.entries.mtfTicks;
+    if (intOrZero(typed.count) <= 0)
+        (lsf ? lsfTickCountField : mtfTickCountField)->setText(q(IntToStr(session_.dataCount)));
+    if (!(realOrZero(typed.spacing) > 0))
+        (lsf ? lsfTickSpacingField : mtfTickSpacingField)->setText(lsf ? "10" : "0.1");
     drawTicks();
 }
 
 void MtfWindow::drawTicks() {
     const bool lsf = showingLsf();
     TickBox* box = lsf ? lsfTicks : mtfTicks;
-    const std::int32_t nd = StrToInt(text(lsf ? lsfTickCountField : mtfTickCountField));
-    const long double g = StrToFloat(text(lsf ? lsfTickSpacingField : mtfTickSpacingField));
-    const double spacing = requirePixelSpacing(floatIn(spacingField), "P.Spacing");
+    const MtfEntries::Ticks& typed = lsf ? session_.entries.lsfTicks : session_.entries.mtfTicks;
+    const std::int32_t nd = typed.count.value();
+    const long double g = typed.spacing.value();
+    const double spacing = requirePixelSpacing(session_.entries.spacing.value(), "P.Spacing");
     const std::int32_t computed = session_.measuredLength();
     if (!lsf && computed <= 0) {  // no MTF yet: no frequency axis to mark
         box->clearTicks();

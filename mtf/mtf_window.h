@@ -133,6 +133,7 @@ class MtfWindow : public QWidget {
     void buildControls();
     void placeForFontAndSize();
     void explainControls();
+    void bindEntries();
     void connectHandlers();
     void setDataCountSilently(std::int32_t n);
     void selectWholeTable();

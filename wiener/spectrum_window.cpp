@@ -25,7 +25,7 @@
 #include "common/number_text.h"
 #include "common/pixel_spacing.h"
 #include "common/ui/charts.h"
-#include "common/ui/field_value.h"
+#include "common/ui/entry_binding.h"
 #include "common/ui/growing_places.h"
 #include "common/ui/guarded.h"
 #include "common/ui/placement.h"
@@ -102,6 +102,7 @@ SpectrumWindow::SpectrumWindow(QWidget* parent) : QWidget(parent) {
     buildControls();
     connectHandlers();
     explainControls();
+    bindEntries();
     placeForFontAndSize();
     setDefaults();
 }
@@ -218,6 +219,20 @@ void SpectrumWindow::connectHandlers() {
     directionGroup->onClick = [this] { directionClicked(); };
 }
 
+void SpectrumWindow::bindEntries() {
+    SpectrumEntries& typed = session_.entries;
+    bindEntry(spacingField, typed.spacing);
+    bindEntry(imageColumnsField, typed.imageColumns);
+    bindEntry(segmentXField, typed.segmentX);
+    bindEntry(segmentYField, typed.segmentY);
+    bindEntry(shiftXField, typed.shiftX);
+    bindEntry(shiftYField, typed.shiftY);
+    bindEntry(maxSegmentsField, typed.maxSegments);
+    bindEntry(factorField, typed.factor);
+    bindEntry(lineTrendDegreeField, typed.lineTrendDegree);
+    bindEntry(segmentTrendDegreeField, typed.segmentTrendDegree);
+}
+
 void SpectrumWindow::setDefaults() {
     session_.spectrumCount = 0;
     factorField->setText("1.0");
@@ -277,30 +292,31 @@ void SpectrumWindow::requireSameSpacing(const ViewerImage& viewed, double spacin
     throw AppError(
         "The image in the viewer has a pixel spacing of %1 mm, this window %2 mm (taken "
         "by toWS from another image): press toWS to take the new image's geometry.",
-        {viewed.spacingText, text(spacingField)});
+        {viewed.spacingText, session_.entries.spacing.text()});
 }
 
 void SpectrumWindow::calculateClicked() {
     if (!viewer_) return;
+    const SpectrumEntries& typed = session_.entries;
     SpectrumParameters p;
-    intIn(imageColumnsField);
-    const double factor = static_cast<double>(floatIn(factorField));
+    typed.imageColumns.value();  // refuses a size that is no number, as before any work
+    const double factor = static_cast<double>(typed.factor.value());
     const ViewerImage viewed = viewer_->analysisImage();
-    p.segmentX = intIn(segmentXField);
-    p.segmentY = intIn(segmentYField);
+    p.segmentX = typed.segmentX.value();
+    p.segmentY = typed.segmentY.value();
     p.roiX = viewed.roiWidth;
     p.roiY = viewed.roiHeight;
-    p.shiftX = intIn(shiftXField);
-    p.shiftY = intIn(shiftYField);
-    p.maxSegments = intIn(maxSegmentsField);
+    p.shiftX = typed.shiftX.value();
+    p.shiftY = typed.shiftY.value();
+    p.maxSegments = typed.maxSegments.value();
     p.direction = directionGroup->itemIndex() == 1 ? SpectrumDirection::Y : SpectrumDirection::X;
     p.window = windowGroup->itemIndex() == 0 ? DataWindow::Rect : DataWindow::Hamming;
     p.lineTrend = lineTrendBox->isChecked();
-    if (p.lineTrend) p.lineDegree = intIn(lineTrendDegreeField);
-    p.pixelSpacing = static_cast<double>(floatIn(spacingField));
+    if (p.lineTrend) p.lineDegree = typed.lineTrendDegree.value();
+    p.pixelSpacing = static_cast<double>(typed.spacing.value());
     requireSameSpacing(viewed, p.pixelSpacing);
     p.segmentTrend = segmentTrendBox->isChecked();
-    if (p.segmentTrend) p.segmentDegree = intIn(segmentTrendDegreeField);
+    if (p.segmentTrend) p.segmentDegree = typed.segmentTrendDegree.value();
 
     StoredImageLayout layout;
     layout.header = viewed.header;
@@ -318,7 +334,7 @@ void SpectrumWindow::calculateClicked() {
 
     // All or nothing: a run that stops leaves the charts, list and counters as they were.
     const SpectrumResult result = computeWienerSpectrum(image, p);
-    session_.newest = SpectrumSession::Run{result, viewed.fileName};
+    session_.newest = SpectrumSession::Run{result, viewed.fileName, p.pixelSpacing};
     for (const std::vector<double>& profile : result.profiles) drawProfile(profile);
     segmentCountField->setText(q(IntToStr(result.segments)));
     // The figures with the flags that qualify them; the flags' texts in the tooltip.
@@ -356,7 +372,7 @@ void SpectrumWindow::updateList() {
 }
 
 void SpectrumWindow::plotNewest() {
-    const double delta = static_cast<double>(floatIn(spacingField));
+    const double delta = session_.newest->spacing;
     for (auto* group : {&linearSeries, &logSeries, &acfSeries}) {
         for (int i = 4; i >= 1; --i) (*group)[i]->replace((*group)[i - 1]->points());
         (*group)[0]->clear();
@@ -394,8 +410,10 @@ void SpectrumWindow::showTable(
     const std::string name = newest ? newest->source : viewerFileName();
     tableMemo->clear();
     tableMemo->setPlainText(q("c/mm\t" + name));
-    const double delta = requirePixelSpacing(floatIn(spacingField), "mmPS");
-    const QString table = q(build(newest ? *newest : SpectrumSession::Run{{}, name}, delta));
+    // The newest run's own spacing; without a run, the field's.
+    const double delta =
+        newest ? newest->spacing : requirePixelSpacing(session_.entries.spacing.value(), "mmPS");
+    const QString table = q(build(newest ? *newest : SpectrumSession::Run{{}, name, delta}, delta));
     tableMemo->setPlainText(QString(table).replace("\r\n", "\n"));
     if (toClipboard) QGuiApplication::clipboard()->setText(table);
 }

@@ -104,6 +104,7 @@ class SpectrumWindow : public QWidget {
     void buildControls();
     void placeForFontAndSize();
     void explainControls();
+    void bindEntries();
     void connectHandlers();
     void setDefaults();
     void plotNewest();

@@ -211,10 +211,18 @@ TEST_F(SpectrumWindowScenario, ExportsGoToTheMemoAndTheClipboard) {
     form.smoothButton->click();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "kept");
     EXPECT_EQ(form.tableMemo->toPlainText().count('\n'), 24);
-    form.spacingField->setText("x");
-    form.resultButton->click();
+    // The run keeps the spacing it was computed with: a spacing typed since moves neither its
+    // frequencies nor its values (which scale with it); the next Cal reads the field.
+    for (const char* typed : {"0.25", "x"}) {
+        form.spacingField->setText(typed);
+        form.resultButton->click();
+        expectTable(
+            QGuiApplication::clipboard()->text(), 8, [](int b) { return b / (16 * 0.5); },
+            [&](int b) { return expected.spectrum[b]; });
+    }
+    EXPECT_TRUE(errors().empty()) << errors()[0];
+    form.calculateButton->click();
     EXPECT_EQ(errors(), std::vector<std::string>{"mmPS: 'x' は浮動小数点数ではありません"});
-    EXPECT_EQ(form.tableMemo->toPlainText().toStdString(), "c/mm\t" + path);
 }
 
 // A run's tables name the image it was computed from, also after the viewer has loaded another.
