@@ -30,13 +30,10 @@ void PixelTable::resize(std::int32_t columns, std::int32_t rows) {
     texts_ = std::move(texts);
 }
 
-std::size_t PixelTable::indexOf(std::int32_t column, std::int32_t row) const {
-    if (column < 0 || row < 0 || column >= cols_ || row >= rows_) {
-        throw AppError("Cell (%1, %2) lies outside the pixel table (%3 columns, %4 rows).",
-                       {std::to_string(column), std::to_string(row), std::to_string(cols_),
-                        std::to_string(rows_)});
-    }
-    return static_cast<std::size_t>(row) * cols_ + column;
+void PixelTable::outside(std::int32_t column, std::int32_t row) const {
+    throw AppError("Cell (%1, %2) lies outside the pixel table (%3 columns, %4 rows).",
+                   {std::to_string(column), std::to_string(row), std::to_string(cols_),
+                    std::to_string(rows_)});
 }
 
 std::string PixelTable::text(std::int32_t column, std::int32_t row) const {
@@ -58,22 +55,11 @@ void PixelTable::setText(std::int32_t column, std::int32_t row, std::string text
     kinds_[i] = Cell::Text;
 }
 
-void PixelTable::setInteger(std::int32_t column, std::int32_t row, std::int32_t value) {
-    const std::size_t i = indexOf(column, row);
-    if (kinds_[i] == Cell::Text) texts_.erase(i);
-    integers_[i] = value;
-    kinds_[i] = Cell::Integer;
-}
-
-double PixelTable::value(std::int32_t column, std::int32_t row) const {
-    const std::size_t i = indexOf(column, row);
-    if (kinds_[i] == Cell::Integer) return integers_[i];
+double PixelTable::textValue(std::int32_t column, std::int32_t row) const {
     return static_cast<double>(StrToFloat(text(column, row)));
 }
 
-std::int32_t PixelTable::integer(std::int32_t column, std::int32_t row) const {
-    const std::size_t i = indexOf(column, row);
-    if (kinds_[i] == Cell::Integer) return integers_[i];
+std::int32_t PixelTable::textInteger(std::int32_t column, std::int32_t row) const {
     return StrToInt(text(column, row));
 }
 

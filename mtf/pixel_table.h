@@ -24,13 +24,31 @@ class PixelTable {
     std::string text(std::int32_t column, std::int32_t row) const;
     void setText(std::int32_t column, std::int32_t row, std::string text);
     // The integer, whose text is IntToStr's and reads back as exactly that integer.
-    void setInteger(std::int32_t column, std::int32_t row, std::int32_t value);
-    // The cell read as a real or an integer (the "not a number" errors for other texts).
-    double value(std::int32_t column, std::int32_t row) const;
-    std::int32_t integer(std::int32_t column, std::int32_t row) const;
+    void setInteger(std::int32_t column, std::int32_t row, std::int32_t value) {
+        const std::size_t i = indexOf(column, row);
+        if (kinds_[i] == Cell::Text) texts_.erase(i);
+        integers_[i] = value;
+        kinds_[i] = Cell::Integer;
+    }
+    // The cell read as a real or an integer (the "not a number" errors for other texts). Inline:
+    // an image's table holds integers, read cell by cell by every analysis.
+    double value(std::int32_t column, std::int32_t row) const {
+        const std::size_t i = indexOf(column, row);
+        return kinds_[i] == Cell::Integer ? integers_[i] : textValue(column, row);
+    }
+    std::int32_t integer(std::int32_t column, std::int32_t row) const {
+        const std::size_t i = indexOf(column, row);
+        return kinds_[i] == Cell::Integer ? integers_[i] : textInteger(column, row);
+    }
 
   private:
-    std::size_t indexOf(std::int32_t column, std::int32_t row) const;
+    std::size_t indexOf(std::int32_t column, std::int32_t row) const {
+        if (column < 0 || row < 0 || column >= cols_ || row >= rows_) outside(column, row);
+        return static_cast<std::size_t>(row) * cols_ + column;
+    }
+    [[noreturn]] void outside(std::int32_t column, std::int32_t row) const;
+    double textValue(std::int32_t column, std::int32_t row) const;
+    std::int32_t textInteger(std::int32_t column, std::int32_t row) const;
 
     enum class Cell : std::uint8_t { Empty, Integer, Text };
     std::int32_t cols_ = 0;

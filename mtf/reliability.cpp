@@ -8,6 +8,7 @@
 #include <string>
 
 #include "common/number_text.h"
+#include "common/vector_clones.h"
 #include "mtf/combined.h"
 
 namespace ctiq {
@@ -116,6 +117,19 @@ std::array<double, 6> quadraticTrend(const std::vector<double>& xs, const std::v
     return x;
 }
 
+// sum[l] += a[u]·b[u + l] for u = from … to − 1 and the 16 lags l side by side: each lag's sum
+// in the order of u, as alone; one AVX2 vector holds four lags, and four such chains keep the
+// adder busy where one would wait on its previous addition.
+constexpr int kLagChunk = 16;
+CTIQ_VECTOR_CLONES void addLagChunk(const double* __restrict a, const double* __restrict b,
+                                    int from, int to, double* __restrict sum) {
+    double s[kLagChunk];
+    for (int l = 0; l < kLagChunk; ++l) s[l] = sum[l];
+    for (int u = from; u < to; ++u)
+        for (int l = 0; l < kLagChunk; ++l) s[l] += a[u] * b[u + l];
+    for (int l = 0; l < kLagChunk; ++l) sum[l] = s[l];
+}
+
 }  // namespace
 
 std::vector<double> bandNoiseCovariance(const PixelTable& table, LsfDirection direction,
@@ -157,7 +171,7 @@ std::vector<double> bandNoiseCovariance(const PixelTable& table, LsfDirection di
     // keep the processor busy where a single sum would wait on its previous addition.
     auto lagCovariances = [&](int dv, int firstDu) {
         std::vector<double> result;
-        constexpr int kChunk = 8;
+        constexpr int kChunk = kLagChunk;
         for (int chunkDu = firstDu; chunkDu <= maxLag; chunkDu += kChunk) {
             const int count = std::min(kChunk, maxLag - chunkDu + 1);
             std::array<double, kChunk> sum{};
@@ -167,9 +181,11 @@ std::vector<double> bandNoiseCovariance(const PixelTable& table, LsfDirection di
                 ++lineCount;
                 const double* a = e.data() + std::size_t(v) * nu;
                 const double* b = e.data() + std::size_t(v + dv) * nu;
-                // u where every lag of the chunk has its partner inside the line, and the ends.
+                // u where all the chunk's lags have their partner inside the line (a
+                // chunk of fewer lags adds the others' products to sums it does not read), and
+                // the ends, each u in order.
                 const int from = std::max(0, -chunkDu),
-                          to = std::min(nu, nu - (chunkDu + count - 1));
+                          to = std::min(nu, nu - (chunkDu + kChunk - 1));
                 auto edge = [&](int u) {
                     for (int l = 0; l < count; ++l) {
                         const int w = u + chunkDu + l;
@@ -178,12 +194,8 @@ std::vector<double> bandNoiseCovariance(const PixelTable& table, LsfDirection di
                 };
                 int u = 0;
                 for (; u < std::min(from, nu); ++u) edge(u);
-                if (count == kChunk)  // a fixed count the compiler can give one vector
-                    for (; u < to; ++u)
-                        for (int l = 0; l < kChunk; ++l) sum[l] += a[u] * b[u + chunkDu + l];
-                else
-                    for (; u < to; ++u)
-                        for (int l = 0; l < count; ++l) sum[l] += a[u] * b[u + chunkDu + l];
+                addLagChunk(a, b + chunkDu, u, to, sum.data());
+                u = std::max(u, to);
                 for (; u < nu; ++u) edge(u);
             }
             for (int l = 0; l < count; ++l) {
