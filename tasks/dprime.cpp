@@ -73,6 +73,57 @@ struct DetrendRestorer {
     }
 };
 
+// The flags of d': the detrend's share, the NPS's noise, and both with the leakage together.
+QualityFlags detectabilityFlags(const Detectability& d, double share, double shift,
+                                double lowRingsBelow, double independentRois) {
+    QualityFlags flags;
+    if (share > kLowRingShare)
+        flags.push_back(
+            {kFlagLowRings,
+             AppError("%1 % of d' NPW rests on the rings below %2 c/mm, which the spectrum's "
+                      "detrend empties (with the next rings' level there d' NPW would be %3): "
+                      "a larger ROI (--roi-size) puts fewer of the disk's frequencies there.",
+                      {fixedText(100 * share, 1), significantText(lowRingsBelow, 3),
+                       significantText(d.npw / (1 + share), 4)})});
+    if (std::max(d.npwRelativeSe, d.npweRelativeSe) > kMaxDprimeRelativeSe)
+        flags.push_back(
+            {kFlagDprimeImprecise,
+             AppError("The noise of the NPS moves d' NPW by ± %1 % and d' NPWE by ± %2 % "
+                      "(standard errors from its %3 independent ROIs; flagged above %4 %): "
+                      "combine more slices, or take a larger region.",
+                      {fixedText(100 * d.npwRelativeSe, 1), fixedText(100 * d.npweRelativeSe, 1),
+                       fixedText(independentRois, 1), fixedText(100 * kMaxDprimeRelativeSe, 1)})});
+    else if (share <= kLowRingShare &&
+             std::abs(shift) + kStandardErrorsWithinTolerance * d.npwRelativeSe > kDprimeTolerance)
+        flags.push_back(
+            {kFlagDprimeImprecise,
+             AppError("d' NPW may be off by more than %1 %: the spectrum's detrend and the "
+                      "leakage at the ROI's edges move it by %2 % and the noise of the NPS by "
+                      "± %3 % (standard error): combine more slices, or take a larger ROI.",
+                      {fixedText(100 * kDprimeTolerance, 0), fixedText(100 * shift, 1),
+                       fixedText(100 * d.npwRelativeSe, 1)})});
+    return flags;
+}
+
+// Refuses a TTF without increasing frequencies, an NPS that is not n × n, and the two from
+// images of different pixel spacing.
+void checkInputs(const TtfCurve& ttf, const NpsGrid& nps) {
+    if (ttf.frequency.empty() || ttf.frequency.size() != ttf.value.size())
+        throw AppError("The TTF has no values.");
+    for (std::size_t i = 1; i < ttf.frequency.size(); ++i)
+        if (!(ttf.frequency[i] > ttf.frequency[i - 1]))
+            throw AppError("The TTF's frequencies must increase.");
+    const std::int32_t n = nps.n;
+    if (n < 2 || nps.spectrum.size() != static_cast<std::size_t>(n) * static_cast<std::size_t>(n))
+        throw AppError("The NPS is not a square grid of n x n values.");
+    if (!sameSpacing(ttf.spacing, nps.spacingX) || !sameSpacing(ttf.spacing, nps.spacingY))
+        throw AppError(
+            "The TTF comes from images of %1 mm pixels, the NPS from %2 x %3 mm: both "
+            "must come from images of one pixel spacing.",
+            {significantText(ttf.spacing, 6), significantText(nps.spacingX, 6),
+             significantText(nps.spacingY, 6)});
+}
+
 }  // namespace
 
 DiskTask parseTask(std::string_view text) {
@@ -100,20 +151,8 @@ NpsGrid npsGridOf(const Nps2dResult& nps) {
 
 Detectability detectability(const DiskTask& task, const TtfCurve& ttf, const NpsGrid& nps,
                             const EyeFilter& eye) {
-    if (ttf.frequency.empty() || ttf.frequency.size() != ttf.value.size())
-        throw AppError("The TTF has no values.");
-    for (std::size_t i = 1; i < ttf.frequency.size(); ++i)
-        if (!(ttf.frequency[i] > ttf.frequency[i - 1]))
-            throw AppError("The TTF's frequencies must increase.");
+    checkInputs(ttf, nps);
     const std::int32_t n = nps.n;
-    if (n < 2 || nps.spectrum.size() != static_cast<std::size_t>(n) * static_cast<std::size_t>(n))
-        throw AppError("The NPS is not a square grid of n x n values.");
-    if (!sameSpacing(ttf.spacing, nps.spacingX) || !sameSpacing(ttf.spacing, nps.spacingY))
-        throw AppError(
-            "The TTF comes from images of %1 mm pixels, the NPS from %2 x %3 mm: both "
-            "must come from images of one pixel spacing.",
-            {significantText(ttf.spacing, 6), significantText(nps.spacingX, 6),
-             significantText(nps.spacingY, 6)});
 
     const double radius = task.diameterMm / 2, pi = std::numbers::pi;
     const double area = pi * radius * radius;
@@ -160,32 +199,7 @@ Detectability detectability(const DiskTask& task, const TtfCurve& ttf, const Nps
     const std::vector<double> restored = restoring.restored(nps.spectrum);
     const double share = d.npw / restoring.npw(restored) - 1;
     const double shift = d.npw / restoring.npw(lessLeakage(restored, n)) - 1;
-    if (share > kLowRingShare)
-        d.flags.push_back(
-            {kFlagLowRings,
-             AppError("%1 % of d' NPW rests on the rings below %2 c/mm, which the spectrum's "
-                      "detrend empties (with the next rings' level there d' NPW would be %3): "
-                      "a larger ROI (--roi-size) puts fewer of the disk's frequencies there.",
-                      {fixedText(100 * share, 1), significantText(2.5 * ringStep, 3),
-                       significantText(d.npw / (1 + share), 4)})});
-    if (std::max(d.npwRelativeSe, d.npweRelativeSe) > kMaxDprimeRelativeSe)
-        d.flags.push_back(
-            {kFlagDprimeImprecise,
-             AppError(
-                 "The noise of the NPS moves d' NPW by ± %1 % and d' NPWE by ± %2 % "
-                 "(standard errors from its %3 independent ROIs; flagged above %4 %): "
-                 "combine more slices, or take a larger region.",
-                 {fixedText(100 * d.npwRelativeSe, 1), fixedText(100 * d.npweRelativeSe, 1),
-                  fixedText(nps.independentRois, 1), fixedText(100 * kMaxDprimeRelativeSe, 1)})});
-    else if (share <= kLowRingShare &&
-             std::abs(shift) + kStandardErrorsWithinTolerance * d.npwRelativeSe > kDprimeTolerance)
-        d.flags.push_back(
-            {kFlagDprimeImprecise,
-             AppError("d' NPW may be off by more than %1 %: the spectrum's detrend and the "
-                      "leakage at the ROI's edges move it by %2 % and the noise of the NPS by "
-                      "± %3 % (standard error): combine more slices, or take a larger ROI.",
-                      {fixedText(100 * kDprimeTolerance, 0), fixedText(100 * shift, 1),
-                       fixedText(100 * d.npwRelativeSe, 1)})});
+    d.flags = detectabilityFlags(d, share, shift, 2.5 * ringStep, nps.independentRois);
     return d;
 }
 

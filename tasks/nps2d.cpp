@@ -226,6 +226,25 @@ struct RoiRings {
     double scale;                      // Δx Δy / n²
 };
 
+// The variance of a figure weighing the leakage-corrected rings by ringWeight, from the scatter
+// of the ROIs' own rings over the independent ROIs of a sum.
+double roiScatterVariance(const Nps2dResult& r, const std::vector<double>& ringWeight, double d,
+                          const RoiRings& rois) {
+    const std::vector<double> pointWeight = weightsBeforeLeakageCorrection(r, ringWeight, d);
+    std::vector<double> residual;
+    for (std::int32_t i = 0; i < r.rois; ++i) {
+        double e = 0;
+        for (std::size_t b = 0; b < rois.bins; ++b)
+            e += pointWeight[b] * rois.sums[static_cast<std::size_t>(i) * rois.bins + b] *
+                 rois.scale;
+        residual.push_back(e);
+    }
+    double mean = 0, squares = 0;
+    for (double e : residual) mean += e / r.rois;
+    for (double e : residual) squares += (e - mean) * (e - mean);
+    return squares / (r.rois - 1) / r.independentRoisForSums;
+}
+
 void summarizeRings(Nps2dResult& r, const std::vector<double>& kept, double independent, double d,
                     const RoiRings& rois) {
     std::vector<double> frequency, value, error;
@@ -287,19 +306,7 @@ void summarizeRings(Nps2dResult& r, const std::vector<double>& kept, double inde
         std::vector<double> ringWeight(std::max(rois.bins, value.size()), 0.0);
         for (std::size_t b = first; b <= last; ++b)
             if (gradient[b] != 0) ringWeight[b] = gradient[b] / kept[b];
-        const std::vector<double> pointWeight = weightsBeforeLeakageCorrection(r, ringWeight, d);
-        std::vector<double> residual;
-        for (std::int32_t i = 0; i < r.rois; ++i) {
-            double e = 0;
-            for (std::size_t b = 0; b < rois.bins; ++b)
-                e += pointWeight[b] * rois.sums[static_cast<std::size_t>(i) * rois.bins + b] *
-                     rois.scale;
-            residual.push_back(e);
-        }
-        double mean = 0, squares = 0;
-        for (double e : residual) mean += e / r.rois;
-        for (double e : residual) squares += (e - mean) * (e - mean);
-        variance = std::max(variance, squares / (r.rois - 1) / r.independentRoisForSums);
+        variance = std::max(variance, roiScatterVariance(r, ringWeight, d, rois));
     }
     r.meanFrequencyRelativeSe = r.meanFrequency > 0 ? std::sqrt(variance) / r.meanFrequency : 0;
 }
