@@ -311,6 +311,104 @@ void summarizeRings(Nps2dResult& r, const std::vector<double>& kept, double inde
     r.meanFrequencyRelativeSe = r.meanFrequency > 0 ? std::sqrt(variance) / r.meanFrequency : 0;
 }
 
+// The radial average: each ring's mean over its grid points, and its standard error from the
+// scatter of the ROIs' own ring means (rings in steps of 1 / (n·Δ), nΔ = `width`).
+std::vector<RadialBin> radialBins(const std::vector<double>& ring, const std::vector<double>& count,
+                                  const std::vector<double>& profiles, std::int32_t rois,
+                                  double width, double scale, double perRoi) {
+    const std::size_t bins = ring.size();
+    std::vector<RadialBin> radial(bins);
+    for (std::size_t b = 0; b < bins; ++b) {
+        RadialBin& out = radial[b];
+        out.frequency = static_cast<double>(b) / width;
+        out.samples = static_cast<std::int32_t>(count[b]);
+        if (count[b] == 0) {  // only where the spacings differ
+            out.value = out.standardError = std::numeric_limits<double>::quiet_NaN();
+            continue;
+        }
+        out.value = ring[b] * perRoi / count[b];
+        double scatter = 0;
+        for (std::int32_t k = 0; k < rois; ++k) {
+            const double v = profiles[static_cast<std::size_t>(k) * bins + b] * scale / count[b];
+            scatter += (v - out.value) * (v - out.value);
+        }
+        out.standardError = rois > 1 ? std::sqrt(scatter / (rois - 1) / rois)
+                                     : std::numeric_limits<double>::quiet_NaN();
+    }
+    return radial;
+}
+
+// The full n × n grid from the stored half plane (columns past n/2 are its mirrors), per ROI.
+std::vector<double> fullGrid(const std::vector<double>& sum, std::int32_t n, double perRoi) {
+    const std::int32_t columns = n / 2 + 1;
+    std::vector<double> grid(static_cast<std::size_t>(n) * n);
+    for (std::int32_t ky = 0; ky < n; ++ky)
+        for (std::int32_t kx = 0; kx < n; ++kx) {
+            const std::size_t i = kx < columns ? static_cast<std::size_t>(ky) * columns + kx
+                                               : static_cast<std::size_t>((n - ky) % n) * columns +
+                                                     static_cast<std::size_t>(n - kx);
+            grid[static_cast<std::size_t>(ky) * n + kx] = sum[i] * perRoi;
+        }
+    return grid;
+}
+
+// The 2-D NPS's flags: a region of more than one material, shading, and figures the noise
+// cannot support.
+void addNps2dFlags(Nps2dResult& r, const std::vector<double>& means, std::size_t bins, double d) {
+    // A stationary noise moves the mean of n² pixels by about σ/n; a shading small against the
+    // noise moves it by less than σ. ROI means a whole pixel SD apart are different materials.
+    const auto [lowest, highest] = std::minmax_element(means.begin(), means.end());
+    if (*highest - *lowest > r.meanRoiSd)
+        r.flags.push_back(
+            {kFlagNonUniformRegion,
+             AppError("The ROI means differ by %1 HU, more than the pixel noise (%2 "
+                      "HU): the region is not one uniform material.",
+                      {significantText(*highest - *lowest, 3), significantText(r.meanRoiSd, 3)})});
+
+    // Rings 1 and 2 against rings 3 … 6 (all below the Nyquist frequency for n ≥ 16). A region
+    // of more than one material is flagged as such already.
+    if (r.flags.empty() && bins > 6 && 6 / (r.roiSize * d) <= r.nyquist) {
+        double next = 0;
+        for (std::size_t b = 3; b <= 6; ++b) next += r.radial[b].value / 4;
+        const RadialBin& low = r.radial[1].value >= r.radial[2].value ? r.radial[1] : r.radial[2];
+        const double error = std::isnan(low.standardError) ? 0 : low.standardError;
+        const double share =
+            r.meanRoiSd > 0 ? r.rawRoiSd * r.rawRoiSd / (r.meanRoiSd * r.meanRoiSd) - 1 : 0;
+        if (next > 0 && low.value > kLowRingStep * next && low.value - next > 3 * error)
+            r.flags.push_back(
+                {kFlagShading,
+                 AppError("The spectrum at %1 c/mm stands %2 times above the next rings: shading "
+                          "the detrend leaves, not noise; the peak and the low frequencies are not "
+                          "the noise's.",
+                          {significantText(low.frequency, 3), fixedText(low.value / next, 1)})});
+        else if (share > kTrendVarianceShare)
+            r.flags.push_back(
+                {kFlagShading,
+                 AppError("The fitted surfaces carry %1 % of the noise variance (ROI SD %2 HU "
+                          "before the detrend, %3 HU after): shading, or noise so low-pass that "
+                          "the detrend takes part of it; the low frequencies are not the noise's.",
+                          {fixedText(100 * share, 1), significantText(r.rawRoiSd, 3),
+                           significantText(r.meanRoiSd, 3)})});
+    }
+    // A region of more than one material has no noise figures to be precise about (flagged
+    // already, as the shading is not beside it).
+    const bool oneMaterial = std::none_of(r.flags.begin(), r.flags.end(), [](const QualityFlag& f) {
+        return f.code == kFlagNonUniformRegion;
+    });
+    if (oneMaterial && r.meanFrequencyRelativeSe > kMaxMeanFrequencyRelativeSe)
+        r.flags.push_back(
+            {kFlagImprecise,
+             AppError("The noise of the spectrum moves the mean frequency (%1 c/mm) by ± %2 % "
+                      "(standard error; flagged above %3 %): combine more slices, or take a "
+                      "larger region.",
+                      {fixedText(r.meanFrequency, 3), fixedText(100 * r.meanFrequencyRelativeSe, 1),
+                       fixedText(100 * kMaxMeanFrequencyRelativeSe, 1)})});
+    if (oneMaterial && r.peakFrequency > 0 && r.peakFrequencyRelativeSe > kMaxPeakRelativeSe)
+        r.flags.push_back(
+            {kFlagPeakImprecise,
+             peakImpreciseMessage(r.peakFrequency, r.peakFrequencyRelativeSe, kMaxPeakRelativeSe)});
+}
+
 }  // namespace
 
 std::vector<double> lessLeakage(std::span<const double> spectrum, std::int32_t n) {
@@ -443,15 +541,7 @@ Nps2dResult Nps2dEnsemble::result() const {
     const double scale = dx * dy / (static_cast<double>(n) * n);
     const double perRoi = scale / r.rois;
 
-    r.spectrum.resize(static_cast<std::size_t>(n) * n);
-    for (std::int32_t ky = 0; ky < n; ++ky)
-        for (std::int32_t kx = 0; kx < n; ++kx) {
-            // Columns past n/2 are the mirrors of the stored half plane.
-            const std::size_t i = kx < columns ? static_cast<std::size_t>(ky) * columns + kx
-                                               : static_cast<std::size_t>((n - ky) % n) * columns +
-                                                     static_cast<std::size_t>(n - kx);
-            r.spectrum[static_cast<std::size_t>(ky) * n + kx] = sum[i] * perRoi;
-        }
+    r.spectrum = fullGrid(sum, n, perRoi);
 
     // The share of each ring a locally white noise keeps through the detrend, and the number of
     // independent ROIs the overlapping ones amount to (for the figures' standard errors).
@@ -473,25 +563,7 @@ Nps2dResult Nps2dEnsemble::result() const {
         ring[rings.bin[i]] += rings.weight[i] * sum[i];
         total += rings.weight[i] * sum[i];
     }
-    r.radial.resize(bins);
-    for (std::size_t b = 0; b < bins; ++b) {
-        RadialBin& out = r.radial[b];
-        out.frequency = static_cast<double>(b) / (n * d);
-        out.samples = static_cast<std::int32_t>(rings.count[b]);
-        if (rings.count[b] == 0) {  // only where the spacings differ
-            out.value = out.standardError = std::numeric_limits<double>::quiet_NaN();
-            continue;
-        }
-        out.value = ring[b] * perRoi / rings.count[b];
-        double scatter = 0;
-        for (std::int32_t k = 0; k < r.rois; ++k) {
-            const double v =
-                profiles[static_cast<std::size_t>(k) * bins + b] * scale / rings.count[b];
-            scatter += (v - out.value) * (v - out.value);
-        }
-        out.standardError = r.rois > 1 ? std::sqrt(scatter / (r.rois - 1) / r.rois)
-                                       : std::numeric_limits<double>::quiet_NaN();
-    }
+    r.radial = radialBins(ring, rings.count, profiles, r.rois, n * d, scale, perRoi);
 
     r.nyquist = 1 / (2 * d);
     r.sdFromSpectrum = std::sqrt(total * perRoi / ((n * dx) * (n * dy)));
@@ -501,58 +573,7 @@ Nps2dResult Nps2dEnsemble::result() const {
     r.detrend = p_.detrend;
     summarizeRings(r, kept, independent, d, {profiles, bins, rings.count, scale});
 
-    // A stationary noise moves the mean of n² pixels by about σ/n; a shading small against the
-    // noise moves it by less than σ. ROI means a whole pixel SD apart are different materials.
-    const auto [lowest, highest] = std::minmax_element(means.begin(), means.end());
-    if (*highest - *lowest > r.meanRoiSd)
-        r.flags.push_back(
-            {kFlagNonUniformRegion,
-             AppError("The ROI means differ by %1 HU, more than the pixel noise (%2 "
-                      "HU): the region is not one uniform material.",
-                      {significantText(*highest - *lowest, 3), significantText(r.meanRoiSd, 3)})});
-
-    // Rings 1 and 2 against rings 3 … 6 (all below the Nyquist frequency for n ≥ 16). A region
-    // of more than one material is flagged as such already.
-    if (r.flags.empty() && bins > 6 && 6 / (n * d) <= r.nyquist) {
-        double next = 0;
-        for (std::size_t b = 3; b <= 6; ++b) next += r.radial[b].value / 4;
-        const RadialBin& low = r.radial[1].value >= r.radial[2].value ? r.radial[1] : r.radial[2];
-        const double error = std::isnan(low.standardError) ? 0 : low.standardError;
-        const double share =
-            r.meanRoiSd > 0 ? r.rawRoiSd * r.rawRoiSd / (r.meanRoiSd * r.meanRoiSd) - 1 : 0;
-        if (next > 0 && low.value > kLowRingStep * next && low.value - next > 3 * error)
-            r.flags.push_back(
-                {kFlagShading,
-                 AppError("The spectrum at %1 c/mm stands %2 times above the next rings: shading "
-                          "the detrend leaves, not noise; the peak and the low frequencies are not "
-                          "the noise's.",
-                          {significantText(low.frequency, 3), fixedText(low.value / next, 1)})});
-        else if (share > kTrendVarianceShare)
-            r.flags.push_back(
-                {kFlagShading,
-                 AppError("The fitted surfaces carry %1 % of the noise variance (ROI SD %2 HU "
-                          "before the detrend, %3 HU after): shading, or noise so low-pass that "
-                          "the detrend takes part of it; the low frequencies are not the noise's.",
-                          {fixedText(100 * share, 1), significantText(r.rawRoiSd, 3),
-                           significantText(r.meanRoiSd, 3)})});
-    }
-    // A region of more than one material has no noise figures to be precise about (flagged
-    // already, as the shading is not beside it).
-    const bool oneMaterial = std::none_of(r.flags.begin(), r.flags.end(), [](const QualityFlag& f) {
-        return f.code == kFlagNonUniformRegion;
-    });
-    if (oneMaterial && r.meanFrequencyRelativeSe > kMaxMeanFrequencyRelativeSe)
-        r.flags.push_back(
-            {kFlagImprecise,
-             AppError("The noise of the spectrum moves the mean frequency (%1 c/mm) by ± %2 % "
-                      "(standard error; flagged above %3 %): combine more slices, or take a "
-                      "larger region.",
-                      {fixedText(r.meanFrequency, 3), fixedText(100 * r.meanFrequencyRelativeSe, 1),
-                       fixedText(100 * kMaxMeanFrequencyRelativeSe, 1)})});
-    if (oneMaterial && r.peakFrequency > 0 && r.peakFrequencyRelativeSe > kMaxPeakRelativeSe)
-        r.flags.push_back(
-            {kFlagPeakImprecise,
-             peakImpreciseMessage(r.peakFrequency, r.peakFrequencyRelativeSe, kMaxPeakRelativeSe)});
+    addNps2dFlags(r, means, bins, d);
     return r;
 }
 
