@@ -245,6 +245,20 @@ double roiScatterVariance(const Nps2dResult& r, const std::vector<double>& ringW
     return squares / (r.rois - 1) / r.independentRoisForSums;
 }
 
+// The peak frequency and its relative SE over the rings 1 … last (0 for a profile flat from the
+// first ring the detrend keeps on: white noise has no peak to speak of).
+void summarizePeak(Nps2dResult& r, const std::vector<double>& frequency,
+                   const std::vector<double>& value, const std::vector<double>& error,
+                   const std::vector<double>& kept) {
+    const std::size_t last = frequency.size() - 1;
+    const SpectrumPeak peak = spectrumPeak(frequency, value, error, 1, last);
+    r.peakFrequency = peak.frequency;
+    r.peakFrequencyRelativeSe = peak.frequency > 0 ? peak.standardError / peak.frequency : 0;
+    std::size_t kept0 = 1;
+    while (kept0 < last && kept[kept0] < kMinKeptShare) ++kept0;
+    if (spectrumPeak(frequency, value, error, kept0, last).flat) r.peakFrequencyRelativeSe = 0;
+}
+
 void summarizeRings(Nps2dResult& r, const std::vector<double>& kept, double independent, double d,
                     const RoiRings& rois) {
     std::vector<double> frequency, value, error;
@@ -256,15 +270,7 @@ void summarizeRings(Nps2dResult& r, const std::vector<double>& kept, double inde
                                        : b.value / std::sqrt(independent * b.samples / 2));
     }
     const std::size_t last = frequency.size() - 1;
-    if (last >= 1) {
-        const SpectrumPeak peak = spectrumPeak(frequency, value, error, 1, last);
-        r.peakFrequency = peak.frequency;
-        r.peakFrequencyRelativeSe = peak.frequency > 0 ? peak.standardError / peak.frequency : 0;
-        // Flat from the first ring the detrend keeps on (white noise): no peak to speak of.
-        std::size_t kept0 = 1;
-        while (kept0 < last && kept[kept0] < kMinKeptShare) ++kept0;
-        if (spectrumPeak(frequency, value, error, kept0, last).flat) r.peakFrequencyRelativeSe = 0;
-    }
+    if (last >= 1) summarizePeak(r, frequency, value, error, kept);
     // The mean frequency from the rings less the leakage (the peak, where the spectrum is
     // largest, hardly has any).
     const std::vector<double> unleaked = leakageCorrectedRings(r, value.size(), d);
