@@ -130,22 +130,31 @@ CTIQ_VECTOR_CLONES void addLagChunk(const double* __restrict a, const double* __
     for (int l = 0; l < kLagChunk; ++l) sum[l] = s[l];
 }
 
-}  // namespace
+// The ROI's lines outside the band less their quadratic trend (shading is no noise): u runs
+// along the LSF, v across it; e holds every line, the band's left 0.
+struct BandResiduals {
+    std::vector<double> e;
+    int nu = 0, nv = 0;
+    std::vector<char> outside;  // per line v
+};
 
-std::vector<double> bandNoiseCovariance(const PixelTable& table, LsfDirection direction,
-                                        CellPosition maximum, int lines, int maxLag) {
+std::optional<BandResiduals> bandResiduals(const PixelTable& table, LsfDirection direction,
+                                           CellPosition maximum, int lines) {
     const bool alongX = direction == LsfDirection::X;
     const auto band = bandLines(direction, maximum, lines);
     const int first = band.first, last = band.last;
-    // u runs along the LSF, v across it (the lines); both from 0.
-    const int nu = (alongX ? table.colCount() : table.rowCount()) - 1;
-    const int nv = (alongX ? table.rowCount() : table.colCount()) - 1;
-    if (nu < 1 || nv < 1) return {};
-    auto outside = [&](int v) { return v + 1 < first || v + 1 > last; };
-    // The lines outside the band, densely: e holds each such line's cells, then their residuals.
+    BandResiduals r;
+    const int nu = r.nu = (alongX ? table.colCount() : table.rowCount()) - 1;
+    const int nv = r.nv = (alongX ? table.rowCount() : table.colCount()) - 1;
+    if (nu < 1 || nv < 1) return std::nullopt;
+    r.outside.resize(std::size_t(nv));
+    for (int v = 0; v < nv; ++v) r.outside[std::size_t(v)] = v + 1 < first || v + 1 > last;
+    auto outside = [&](int v) { return r.outside[std::size_t(v)] != 0; };
     std::vector<double> xs(static_cast<std::size_t>(nu)), ys;
     for (int u = 0; u < nu; ++u) xs[std::size_t(u)] = (u - nu / 2.0) / nu;
-    std::vector<double> e(static_cast<std::size_t>(nu) * nv, 0.0), kept;
+    std::vector<double>& e = r.e;
+    e.assign(static_cast<std::size_t>(nu) * nv, 0.0);
+    std::vector<double> kept;
     for (int v = 0; v < nv; ++v) {
         if (!outside(v)) continue;
         ys.push_back((v - nv / 2.0) / nv);
@@ -154,7 +163,7 @@ std::vector<double> bandNoiseCovariance(const PixelTable& table, LsfDirection di
             line[u] = alongX ? table.value(u + 1, v + 1) : table.value(v + 1, u + 1);
         kept.insert(kept.end(), line, line + nu);
     }
-    if (ys.size() < 2) return {};
+    if (ys.size() < 2) return std::nullopt;
     const std::array<double, 6> t = quadraticTrend(xs, ys, kept);
     for (int v = 0; v < nv; ++v) {
         if (!outside(v)) continue;
@@ -165,50 +174,61 @@ std::vector<double> bandNoiseCovariance(const PixelTable& table, LsfDirection di
             line[u] -= t[0] + t[1] * x + t[2] * y + t[3] * x * x + t[4] * x * y + t[5] * y * y;
         }
     }
-    // The cells' covariance at lags (du, dv), du = firstDu … maxLag, for one dv ≥ 0: the mean of
-    // e(u, v)·e(u + du, v + dv) over the pairs whose lines both lie outside the band. Each lag's
-    // sum is added in the order of v, then u, as a lag on its own adds it; a few lags side by side
-    // keep the processor busy where a single sum would wait on its previous addition.
-    auto lagCovariances = [&](int dv, int firstDu) {
-        std::vector<double> result;
-        constexpr int kChunk = kLagChunk;
-        for (int chunkDu = firstDu; chunkDu <= maxLag; chunkDu += kChunk) {
-            const int count = std::min(kChunk, maxLag - chunkDu + 1);
-            std::array<double, kChunk> sum{};
-            long lineCount = 0;
-            for (int v = 0; v + dv < nv; ++v) {
-                if (!outside(v) || !outside(v + dv)) continue;
-                ++lineCount;
-                const double* a = e.data() + std::size_t(v) * nu;
-                const double* b = e.data() + std::size_t(v + dv) * nu;
-                // u where all the chunk's lags have their partner inside the line (a
-                // chunk of fewer lags adds the others' products to sums it does not read), and
-                // the ends, each u in order.
-                const int from = std::max(0, -chunkDu),
-                          to = std::min(nu, nu - (chunkDu + kChunk - 1));
-                auto edge = [&](int u) {
-                    for (int l = 0; l < count; ++l) {
-                        const int w = u + chunkDu + l;
-                        if (w >= 0 && w < nu) sum[l] += a[u] * b[w];
-                    }
-                };
-                int u = 0;
-                for (; u < std::min(from, nu); ++u) edge(u);
-                addLagChunk(a, b + chunkDu, u, to, sum.data());
-                u = std::max(u, to);
-                for (; u < nu; ++u) edge(u);
-            }
-            for (int l = 0; l < count; ++l) {
-                const long pairs = lineCount * std::max(0, nu - std::abs(chunkDu + l));
-                result.push_back(pairs > 0 ? sum[l] / static_cast<double>(pairs) : 0.0);
-            }
+    return r;
+}
+
+// The cells' covariance at lags (du, dv), du = firstDu … maxLag, for one dv ≥ 0: the mean of
+// e(u, v)·e(u + du, v + dv) over the pairs whose lines both lie outside the band. Each lag's
+// sum is added in the order of v, then u, as a lag on its own adds it; a few lags side by side
+// keep the processor busy where a single sum would wait on its previous addition.
+std::vector<double> lagCovariances(const BandResiduals& r, int dv, int firstDu, int maxLag) {
+    std::vector<double> result;
+    constexpr int kChunk = kLagChunk;
+    for (int chunkDu = firstDu; chunkDu <= maxLag; chunkDu += kChunk) {
+        const int count = std::min(kChunk, maxLag - chunkDu + 1);
+        std::array<double, kChunk> sum{};
+        long lineCount = 0;
+        for (int v = 0; v + dv < r.nv; ++v) {
+            if (!r.outside[std::size_t(v)] || !r.outside[std::size_t(v + dv)]) continue;
+            ++lineCount;
+            const double* a = r.e.data() + std::size_t(v) * r.nu;
+            const double* b = r.e.data() + std::size_t(v + dv) * r.nu;
+            // u where all the chunk's lags have their partner inside the line (a
+            // chunk of fewer lags adds the others' products to sums it does not read), and
+            // the ends, each u in order.
+            const int from = std::max(0, -chunkDu),
+                      to = std::min(r.nu, r.nu - (chunkDu + kChunk - 1));
+            auto edge = [&](int u) {
+                for (int l = 0; l < count; ++l) {
+                    const int w = u + chunkDu + l;
+                    if (w >= 0 && w < r.nu) sum[l] += a[u] * b[w];
+                }
+            };
+            int u = 0;
+            for (; u < std::min(from, r.nu); ++u) edge(u);
+            addLagChunk(a, b + chunkDu, u, to, sum.data());
+            u = std::max(u, to);
+            for (; u < r.nu; ++u) edge(u);
         }
-        return result;  // [du - firstDu]
-    };
+        for (int l = 0; l < count; ++l) {
+            const long pairs = lineCount * std::max(0, r.nu - std::abs(chunkDu + l));
+            result.push_back(pairs > 0 ? sum[l] / static_cast<double>(pairs) : 0.0);
+        }
+    }
+    return result;  // [du - firstDu]
+}
+
+}  // namespace
+
+std::vector<double> bandNoiseCovariance(const PixelTable& table, LsfDirection direction,
+                                        CellPosition maximum, int lines, int maxLag) {
+    const std::optional<BandResiduals> residuals = bandResiduals(table, direction, maximum, lines);
+    if (!residuals) return {};
     const int acrossLags = std::min(lines - 1, maxLag);
-    const std::vector<double> along = lagCovariances(0, 0);
+    const std::vector<double> along = lagCovariances(*residuals, 0, 0, maxLag);
     std::vector<std::vector<double>> across;  // [dv - 1][du + maxLag]
-    for (int dv = 1; dv <= acrossLags; ++dv) across.push_back(lagCovariances(dv, -maxLag));
+    for (int dv = 1; dv <= acrossLags; ++dv)
+        across.push_back(lagCovariances(*residuals, dv, -maxLag, maxLag));
     std::vector<double> covariance(static_cast<std::size_t>(maxLag) + 1, 0.0);
     for (int du = 0; du <= maxLag; ++du) {
         double sum = lines * along[std::size_t(du)];
