@@ -9,6 +9,7 @@
 #include "common/app_error.h"
 #include "common/locale_free_text.h"
 #include "common/spectrum_peak.h"
+#include "common/vector_clones.h"
 #include "tasks/fft_plans.h"
 
 namespace ctiq::tasks {
@@ -142,26 +143,32 @@ std::vector<double> leakageKernel(std::int32_t n) {
 }
 
 // G ⊛ K on the n × n grid, circular, along the rows and then the columns.
+// to[i] += factor·from[i] for i < count: a row of a convolution at one offset.
+CTIQ_VECTOR_CLONES void addScaledRow(double* __restrict to, const double* __restrict from,
+                                     std::int32_t count, double factor) {
+    for (std::int32_t i = 0; i < count; ++i) to[i] += factor * from[i];
+}
+
+// Each output is Σ_k kernel[k]·input at offset −k, added in the order of k, as one output at a
+// time would add it; a whole row at each offset, without an index taken modulo n per product.
 std::vector<double> leaked(const std::vector<double>& grid, const std::vector<double>& kernel,
                            std::int32_t n) {
     const std::size_t size = static_cast<std::size_t>(n) * n;
     std::vector<double> rows(size, 0.0), both(size, 0.0);
-    for (std::int32_t y = 0; y < n; ++y)
-        for (std::int32_t x = 0; x < n; ++x) {
-            double sum = 0;
-            for (std::int32_t k = 0; k < n; ++k)
-                sum += kernel[static_cast<std::size_t>(k)] *
-                       grid[static_cast<std::size_t>(y) * n + (x - k + n) % n];
-            rows[static_cast<std::size_t>(y) * n + x] = sum;
+    for (std::int32_t y = 0; y < n; ++y) {
+        const double* in = grid.data() + static_cast<std::size_t>(y) * n;
+        double* out = rows.data() + static_cast<std::size_t>(y) * n;
+        for (std::int32_t k = 0; k < n; ++k) {
+            const double factor = kernel[static_cast<std::size_t>(k)];
+            addScaledRow(out + k, in, n - k, factor);    // x ≥ k: in[x − k]
+            addScaledRow(out, in + (n - k), k, factor);  // x < k: in[x − k + n]
         }
+    }
     for (std::int32_t y = 0; y < n; ++y)
-        for (std::int32_t x = 0; x < n; ++x) {
-            double sum = 0;
-            for (std::int32_t k = 0; k < n; ++k)
-                sum += kernel[static_cast<std::size_t>(k)] *
-                       rows[static_cast<std::size_t>((y - k + n) % n) * n + x];
-            both[static_cast<std::size_t>(y) * n + x] = sum;
-        }
+        for (std::int32_t k = 0; k < n; ++k)
+            addScaledRow(both.data() + static_cast<std::size_t>(y) * n,
+                         rows.data() + static_cast<std::size_t>((y - k + n) % n) * n, n,
+                         kernel[static_cast<std::size_t>(k)]);
     return both;
 }
 
